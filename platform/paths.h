@@ -58,6 +58,10 @@ std::string current_dir();
 bool change_dir(std::string_view path);
 bool make_dir(std::string_view path);
 
+// The executable a program file name stands for: "..\..\bin\torvale.exe", "TORVALE.EXE" and
+// "torvale" all name the lower-case file without extension, resolved like any path.
+std::string executable_path(std::string_view program);
+
 // Last component of a path ("\" or "/" separators).
 std::string base_name(std::string_view path);
 

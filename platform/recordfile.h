@@ -34,13 +34,20 @@ class RecordFile {
   // Record n (1-based) without its line end; nullopt beyond the end of the file.
   std::optional<std::string> read(std::int64_t n);
   // Writes record n, padded with blanks or cut to the record length; a record beyond the
-  // end extends the file. Only that record's bytes change.
+  // end extends the file (blank records fill a gap). Only that record's bytes change.
   bool write(std::int64_t n, std::string_view text);
 
+  // Why the last read gave nullopt: past the end, or the record's line end is not where the
+  // stride puts it (records of different lengths: the file is damaged).
+  enum class ReadStatus { ok, beyond_end, misaligned };
+  ReadStatus last_status() const { return status_; }
+
  private:
+  std::int64_t file_size() const;
   std::FILE* f_ = nullptr;
   int reclen_ = 0;
   int eol_ = 2;
+  ReadStatus status_ = ReadStatus::ok;
 };
 
 }  // namespace qiro

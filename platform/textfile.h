@@ -51,6 +51,8 @@ class TextWriter {
 
   bool open(std::string_view path, Mode mode);
   bool is_open() const;
+  // Open and no write has failed so far.
+  bool good() const;
   void write_line(std::string_view line);  // line + CR LF
   void write(std::string_view text);       // text as is
   void flush();
@@ -72,6 +74,7 @@ class AtomicTextWriter {
   bool is_open() const { return w_.is_open(); }
   TextWriter& writer() { return w_; }
   void write_line(std::string_view line) { w_.write_line(line); }
+  // Publishes the file; false (and no file under the real name) when a write failed.
   bool commit();
 
  private:

@@ -23,6 +23,55 @@ constexpr int kSlotExcreta = 88;
 constexpr int kSlotFeces = 89;
 constexpr int kSlotUrine = 90;
 
+constexpr int kMaxDepEntries = 12;  // deposition entries of a lung model
+constexpr int kDepRows = 6;         // rows of the deposition table (100, 365, 1825, 3650, 5475, 7300 d)
+
+// Source-region names of the standard names file with their "counted in Other" flag (STDNAM).
+// Filled before the model is assembled; BIOMODEL keeps it.
+struct StdSources {
+  int count = 0;
+  std::array<std::string, kMaxSources + 1> name{};  // as written in the file, [1..count]
+  std::array<int, kMaxSources + 1> StdFlag{};       // 1 when column 10 holds "y"
+};
+
+// What COMPRAKE and READMS build from the closed compartment list.
+struct SourceMap {
+  std::array<std::vector<int>, kMaxSources + 1> comps{};  // compartment indexes of region s of csour
+  int nflag = 0;                                          // regions whose standard name is flagged
+  std::array<int, kMaxSources + 1> flagged{};             // their indexes in csour
+  // mass[s][j]: mass in kg of region s of csour at standard age j (1..6).
+  std::array<std::array<float, kStdAges + 1>, kMaxSources + 1> mass{};
+  std::array<float, kStdAges + 1> BodyTis{}, HtCont{}, BoneVol{}, FlagSum{};
+  bool BoneSurf = false;  // a region with "Bone-S" in characters 3-8
+  bool BoneVolm = false;  // a region with "Bone-V" in characters 3-8
+};
+
+// What DATABIO keeps from call to call during a run.
+struct BioCarry {
+  std::array<int, kMaxSources + 1> regmem{};        // first member whose file named region s
+  std::array<float, kStdAges + 1> OthMass1{};       // "Other" masses of member 1
+};
+
+// Deposition data of an inhalation case (DEP66, AMADPAR, the lung readers). Set up by the
+// case input before the model is assembled; BIOMODEL keeps it.
+struct LungDeposition {
+  char LungModel = ' ';  // "a" ICRP-30, "b" ICRP-66, "c" special file; set by the case input
+  int N = 0;             // compartment lines of the lung file
+  int M = 0;             // deposition entries
+  // table[row][entry]: rows 1..6 by standard age, entries 1..12 in lung-file order (single precision).
+  std::array<std::array<float, kMaxDepEntries + 1>, kDepRows + 1> table{};
+  float D1 = 0, D2 = 0, D3 = 0;  // ICRP-30 regional fractions
+};
+
+// Inflow and outflow lists of every compartment, built by FEEDERS from irmatrix once the
+// model is assembled and walked by the solver at every step.
+constexpr int mtran = 60;  // most inflows and most outflows of one compartment
+struct FlowLists {
+  std::array<std::vector<int>, kMaxComp + 1> outflow{};  // transfer numbers of (i, j), j increasing
+  std::array<std::vector<int>, kMaxComp + 1> inflow{};   // donor compartments of (i, j), i increasing
+  int ntransfers = 0;                                    // sum of the outflow counts
+};
+
 struct ModelState {
   int ncomp = 0;                                          // compartments in compnam
   std::array<std::string, kMaxComp + 1> compnam{};        // 10-character normalised names
@@ -48,6 +97,16 @@ struct ModelState {
   std::array<int, kMaxMembers + 1> nothlist{};
   std::array<std::array<std::string, kMaxSources + 1>, kMaxMembers + 1> othlist{};
   std::array<std::array<std::array<float, kMaxSources + 1>, kStdAges + 1>, kMaxMembers + 1> f_Oth{};
+  std::array<std::array<int, kMaxSources + 1>, kMaxMembers + 1> othsrc{};  // index in csour of othlist[m][k]
+
+  // Kept across BIOMODEL (it resets ncomp and ntran only): filled before the assembly starts.
+  StdSources stdsrc;
+  LungDeposition dep;
+  // Built by COMPRAKE/READMS and used by DATABIO and the solver.
+  SourceMap srcmap;
+  BioCarry biocarry;
+  // Built by FEEDERS at the end of the assembly.
+  FlowLists flows;
 };
 
 }  // namespace qiro::torvale

@@ -1,0 +1,89 @@
+// Reader of the activity file (.ACT): the fixed-record file of activities per source region
+// that the biokinetic program writes for one age at intake.
+//
+// Layout: line 1 (title), the directory block ending in the line that begins "END DIR"
+// (any case), the counts record (3I3,I5,I7,1X,A1), the ages record, the intake record
+// (A7,1X,A8,1X,A2 and, by route, f1, AMAD and two letters), the title records, the column
+// heading row (17X, then 3X,A8 per column) and the data rows (A7,E10.3, then E11.4 per
+// column). Every record is L = max(74, 17 + 11 (nSOrg + 1)) columns, so a data row can be
+// fetched by its record number.
+//
+// The reader only parses; it prints nothing. Each program turns a fault into its own message.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/recordfile.h"
+
+namespace qiro::actfile {
+
+struct Counts {
+  int nTitle = 0, nSOrg = 0, nNuc = 0, NumTim = 0, ExpAge = 0;
+  char InMode = ' ';
+};
+
+struct Intake {
+  std::string nuclide;    // 7 columns
+  std::string halfLife;   // 8 columns
+  std::string unit;       // 2 columns
+  float f1 = 0.0f;        // routes "g" and "h"
+  float amad = 0.0f;      // route "h"
+  char lungLetter = ' ';  // route "h": lung class or absorption type
+  char groupLetter = ' '; // route "h": exposure group
+};
+
+enum class HeadFault {
+  none,
+  no_delimiter,     // no "end dir" line within the search limit
+  ended_early,      // the file ends inside the head
+  bad_counts,       // the counts record cannot be read
+  bad_intake_mode,  // route letter other than g, h, j
+  bad_intake,       // the intake record cannot be read
+};
+
+struct Head {
+  std::string line1;
+  std::vector<std::string> dirLines;  // line 2 up to and including the delimiter line
+  std::string countsLine;
+  Counts counts;
+  std::string agesLine;
+  std::string intakeLine;
+  Intake intake;
+  std::vector<std::string> titles;
+  std::string headingRow;
+  std::vector<std::string> srcNames;       // nSOrg names, 8 columns each
+  std::vector<std::string> firstNuclides;  // names (7 columns) of the first nNuc data rows
+  int hdrCount = 0;  // records before the column heading row
+  int recl = 0;      // record length of the file
+  HeadFault fault = HeadFault::none;
+  int faultLine = 0;  // line number where the fault was found
+  bool ok() const { return fault == HeadFault::none; }
+};
+
+// Record length of an activity file with nSOrg source regions.
+int record_length(int nSOrg);
+
+// Reads the head of the file at path. maxDirLines bounds the search for the delimiter after
+// line 1. nullopt when the file cannot be opened; otherwise the head, with fault set at the
+// first problem and the fields read before it filled.
+std::optional<Head> read_head(std::string_view path, int maxDirLines);
+
+// Record number of the row of member n (1-based) at time point t (1-based).
+inline long row_record(int hdrCount, int nNuc, int t, int n) {
+  return static_cast<long>(hdrCount) + 1 + static_cast<long>(t - 1) * nNuc + n;
+}
+
+struct Row {
+  std::string nuclide;  // 7 columns
+  float time = 0.0f;
+  std::vector<float> values;  // nValues activities
+};
+
+enum class RowFault { none, missing, unreadable };
+
+// Reads data row recno with nValues value columns from an open activity file.
+RowFault read_row(RecordFile& file, long recno, int nValues, Row& row);
+
+}  // namespace qiro::actfile

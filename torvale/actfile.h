@@ -1,0 +1,89 @@
+// The activity file (.ACT) and the compartment activity file (.CPT) of one age at intake.
+// The .ACT is a fixed-record text file: every record is L columns, L = 17 + 11 (nSOrg + 1)
+// but at least 74, and a record shorter by nature carries "$" in column L, so the dose-rate
+// program can read it by record number. The .CPT has the same head in 74-column records.
+//
+// Both files are written under temporary names in the work folder and published under
+// <stem>.act / <stem>.cpt only when the whole run has succeeded (publish), so that a run
+// that stops leaves no activity file for a later program to take as a result.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/fortran_format.h"
+#include "platform/textfile.h"
+#include "torvale/chain.h"
+#include "torvale/context.h"
+#include "torvale/kinsolv.h"
+#include "torvale/model_state.h"
+
+namespace qiro::torvale {
+
+constexpr int kMaxDirLines = 80;  // lines of the directory block up to END DIRECTORY
+constexpr int kCptFieldsPerLine = 60;
+
+// Record length of the activity file for nSOrg source regions.
+int act_record_length(int nSOrg);
+// The directory-line format "(a74, T" + L (I4) + ", a1)".
+std::string directory_line_format(int L);
+// A 74-column text with "$" in column L (columns 75..L-1 blank); at L = 74 the "$"
+// replaces column 74.
+std::string act_record(const std::string& text74, int L);
+
+// The two files of one age while they are written. Implements the rows that KINSOLV hands on.
+class ActFiles : public ActivitySink {
+ public:
+  // Creates <stem>.act (and <stem>.cpt when cpt) under temporary names, removing any
+  // earlier file of the final name. Stops the run when a file cannot be created.
+  void create(RunContext& ctx, const std::string& stem, int L, bool cpt);
+
+  void cpt_heading(const std::vector<std::string>& compartments) override;
+  void act_heading(const std::vector<std::string>& columns) override;
+  void cpt_row(const std::string& member, double t, const std::vector<double>& contents,
+               double error_percent) override;
+  void act_row(const std::string& member, double t, const std::vector<double>& values) override;
+
+  // Closes both files (ACTHDR reopens them by record).
+  void close();
+  // Gives the files their final names; false when a rename fails.
+  bool publish();
+  // Removes the temporary files (a run that stops).
+  void discard();
+
+  TextWriter act, cpt;
+  std::string stem;
+  std::string act_temp, cpt_temp;  // temporary names
+  int L = 74;
+  bool with_cpt = false;
+
+ private:
+  // Fields of 11 columns, 60 to a line after the leading fields.
+  void write_wide(const std::string& lead, const std::vector<std::string>& fields);
+  ff::Format value_format_{"(1PE11.4)"};
+  ff::Format time_format_{"(1PE10.3)"};
+};
+
+// Copies the directory block and the header records of the scratch directory file into the
+// open files of an age. L: the activity file's record length (the directory-line format).
+void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem, bool cpt, ActFiles& files,
+             int L);
+
+// Per-age values that ACTHDR writes into the counts and intake records.
+struct ActHeader {
+  int nSOrg = 0;
+  int nNuc = 0;
+  int NumTim = 0;
+  int ExpAge = 0;
+  float AMAD = 0.0f;
+  char LungCls = ' ';
+  char Exposure = ' ';
+};
+
+// The parent's f1 at an age from the merged age grid (linear between grid ages, end values outside).
+float f1_at_age(const ModelState& model, int age);
+
+// Closes the files of the age, reopens them by record and rewrites the counts and intake records.
+void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, const std::string& Ltext,
+            const ActHeader& h, ActFiles& files);
+
+}  // namespace qiro::torvale

@@ -1,0 +1,34 @@
+// SEE of photons, electrons and betas: PhoDosL, PhoDosP (with Lint), NpDos, and BonDos, the
+// absorbed fractions of the bone regions.
+#pragma once
+#include <string_view>
+
+#include "support/decaydata.h"
+#include "vestin/state.h"
+
+namespace vestin {
+
+float Lint(float x, float x1, float x2, float y1, float y2);
+
+// SAF of a bone pair (source s, target t), kg^-1. alpha: an alpha or fission fragment (code 8);
+// cls: energy class 1 or 2 of other radiations.
+double BonDos(const State& st, int s, int t, bool alpha, int cls, float mass_number);
+
+bool is_bone_pair(const State& st, int s, int t);
+bool is_resp_pair(const State& st, int s, int t);
+// SAF(t, s) of a table with the "lng_tiss" replacements.
+double lng_tiss_saf(const State& st, int s, int t, float table_value);
+
+// Photons of 10 keV and more, linear interpolation in energy.
+void PhoDosL(State& st, const RadGroup& g);
+// The same with monotone cubic interpolation in log-log.
+void PhoDosP(State& st, const RadGroup& g);
+// The same as PhoDosP, one line at a time with a fresh interpolant (reference for tests and
+// the benchmark; not used by a run).
+void PhoDosP_direct(State& st, const RadGroup& g);
+
+// Photons below 10 keV ('o'), betas ('b') and electrons ('e').
+void NpDos(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc, const RadGroup& g, double s_lo,
+           double s_hi, char kind, int& counter);
+
+}  // namespace vestin
