@@ -12,6 +12,7 @@
 
 #include "platform/fortran_format.h"
 #include "platform/textfile.h"
+#include "torvale/biomodel.h"
 #include "torvale/chain.h"
 #include "torvale/context.h"
 #include "torvale/kinsolv.h"
@@ -78,9 +79,6 @@ struct ActHeader {
   char LungCls = ' ';
   char Exposure = ' ';
 };
-
-// The parent's f1 at an age from the merged age grid (linear between grid ages, end values outside).
-float f1_at_age(const ModelState& model, int age);
 
 // Closes the files of the age, reopens them by record and rewrites the counts and intake records.
 void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, const std::string& Ltext,

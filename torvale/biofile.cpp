@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/fortran_format.h"
+#include "platform/stop.h"
 #include "torvale/deffile.h"
 #include "torvale/modelfile.h"
 

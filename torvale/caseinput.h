@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "platform/textfile.h"
+#include "torvale/biomodel.h"
 #include "torvale/context.h"
 #include "torvale/kinsolv.h"
 #include "torvale/model_state.h"
 
 namespace qiro::torvale {
 
-constexpr int kMaxAges = 10;    // ages at intake of one case
-constexpr int kMaxTitles = 9;   // title lines
-constexpr int kTitleWidth = 75;
+constexpr int kTitleWidth = 75;  // kMaxAges, kMaxTitles: biomodel.h
 
 // The case as the main program holds it.
 struct CaseData {

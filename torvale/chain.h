@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "torvale/context.h"
 
@@ -32,8 +33,7 @@ struct Chain {
   MemberArray<int> npath{};
   std::array<MemberArray<int>, kMaxBuildMembers + 1> ipath{};  // ipath[j][1..npath[j]]
   // Ingrowth parents (for the solver): members i, not Sf, with B[i][j] > 1e-6, increasing.
-  MemberArray<int> npar{};
-  std::array<MemberArray<int>, kMaxBuildMembers + 1> ipar{};  // ipar[j][1..npar[j]]
+  std::array<std::vector<int>, kMaxBuildMembers + 1> ingrowth{};  // ingrowth[j], j >= 2
   // Cumulative energies at 100 years (alpha, electron, photon), MeV per Bq-day of intake.
   MemberArray<float> CumAlpha{}, CumBeta{}, CumGamma{};
   std::string IndexPath;  // the index file opened, 64 characters (for the request file)
@@ -56,10 +56,13 @@ void ingrowth_parents(Chain& chain);
 // The 100-year table: cumulative energies of every member (shown and logged when show).
 void table_100y(RunContext& ctx, Chain& chain, bool show);
 
+// Machine epsilon of the series branch of EXPINT (what MACHEPS finds: 2^-53).
+constexpr double kMachEps = 0x1p-53;
 // Activity ratio A_m(t)/A_1(0) and its integral over 0..t (days), summed over every decay path.
-void BATEMAN(const Chain& chain, float& A, float& AI, double t, int m);
-// (1 - e^(-k t)) / k, and e^x or 0 below -180.
-double EXPINT(double k, double t);
+// Stays finite and exact when members of a path have equal or close decay constants.
+void BATEMAN(const Chain& chain, float& A, float& AI, double t, int m, double eps = kMachEps);
+// (1 - e^(-k t)) / k (t (1 - k t / 2) when k t < eps), and e^x or 0 below -180.
+double EXPINT(double k, double t, double eps = kMachEps);
 double EXPSAFE(double x);
 
 // Default truncation index from the cumulative energies of members 1..n.

@@ -74,10 +74,6 @@ void set_rate(ModelState& model, int t, int m, float rate) {
   for (int k = 1; k <= model.nagegrid; ++k) model.trate[t][k][m] = rate;
 }
 
-void trace(RunContext& ctx, const std::string& line) {
-  if (ctx.trace && ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
-}
-
 // Every compartment but the sinks to "excreta" at the given rate, with the trace lines.
 void all_to_excreta(RunContext& ctx, ModelState& model, int m, float rate, const std::string& routine) {
   const int ex = excreta(ctx, model, routine);

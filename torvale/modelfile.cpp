@@ -115,9 +115,30 @@ std::vector<float> onto_grid(const ModelState& model, const std::vector<int>& ag
   return out;
 }
 
+namespace {
+Console& console_of(RunContext& ctx) { return ctx.console ? *ctx.console : Console::standard(); }
+LineChannel log_channel(RunContext& ctx) {
+  if (ctx.log && ctx.log->is_open()) return channel_to(*ctx.log);
+  return {};
+}
+LineChannel dirblock_channel(RunContext& ctx) {
+  if (ctx.dirblock && ctx.dirblock->is_open()) return channel_to(*ctx.dirblock);
+  return {};
+}
+}  // namespace
+
 std::string locate_model_file(RunContext& ctx, const std::string& name, const std::string& path,
                               const std::string& kind, const std::string& label, bool show) {
-  return locate_data_file(ctx, name, path, kind, label, show);
+  std::string n = rtrim(name), p = path, program = "TORVALE";
+  int ival = 0;
+  GetDir(n, p, log_channel(ctx), show ? 1 : 0, dirblock_channel(ctx), console_of(ctx), label, kind, program, ival);
+  return rtrim(p);
+}
+
+std::string directory_line(RunContext& ctx, const std::string& path, const std::string& label) {
+  std::string n, p = path, program = "TORVALE";
+  int ival = 0;
+  return GetDir(n, p, LineChannel{}, 1, dirblock_channel(ctx), console_of(ctx), label, "path", program, ival);
 }
 
 std::string ask_choice(RunContext& ctx, const std::string& question, const std::vector<std::string>& choices,
@@ -126,7 +147,9 @@ std::string ask_choice(RunContext& ctx, const std::string& question, const std::
     log_line(ctx, " Batch run: \"" + rtrim(question) + "\" answered with the default " + dflt + ".");
     return dflt;
   }
-  return ask_console_choice(ctx, question, choices, dflt);
+  auto letter = [&](size_t k) { return k < choices.size() && !choices[k].empty() ? choices[k][0] : '#'; };
+  const char a = AskChoice(*ctx.console, question, letter(0), letter(1), letter(2), dflt.empty() ? ' ' : dflt[0]);
+  return std::string(1, a);
 }
 
 void wait_enter(RunContext& ctx) {

@@ -10,6 +10,13 @@
 
 namespace vestin {
 
+// Menu-run check with the case log and its header (sets st.menu, st.stem, st.log_name).
+void menu_run(State& st);
+// The marker of the outside driver KAPRUN: its stem and log; without menu or KAPRUN run the
+// log lines go to FOR050 in the work folder.
+void batch_log(State& st);
+void close_log(State& st);
+
 // Value (and integer) of a VESTIN.INI key; a missing INI file or key stops the run.
 std::string ini_value(State& st, std::string_view key, int* integer = nullptr);
 // Path of a data file: the file of that name in the work folder when it exists there, else the
@@ -19,6 +26,10 @@ std::string data_path(State& st, std::string_view key, int* integer = nullptr);
 // Directory line of a file (VESTIN form, 80 columns) to out; with show also the 74-column
 // line to the log. path is the file actually used; the name shown is its last component.
 void dir_line(State& st, qiro::TextWriter& out, bool show, std::string_view label, std::string_view path);
+
+// The same for a program file ("..\\..\\bin\\VESTIN.exe"), which the file layer maps to the
+// executable; the line names the program file as given.
+void exe_dir_line(State& st, qiro::TextWriter& out, bool show, std::string_view label, std::string_view program);
 
 // Asks for a file name with the prompt, appends the extension, and repeats until the file opens
 // or the user stops; returns the file name. End of input stops the run.

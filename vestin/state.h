@@ -162,6 +162,7 @@ struct SeeTables {
 // Run state.
 struct State {
   Messages msg;
+  qiro::TextWriter log_file;  // the case log, the KAPRUN log, or FOR050 in other runs
   std::string program = "vestin";
   std::string version = "VESTIN   Ver. 8.4 (Jly 15, 2006)";
   std::string banner;

@@ -1,0 +1,239 @@
+#include "gundra/effdos.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "gundra/dosrat.h"
+#include "gundra/integral.h"
+#include "gundra/lungdos.h"
+#include "platform/fortran_format.h"
+#include "platform/stop.h"
+
+namespace qiro::gundra {
+namespace {
+
+struct Role {
+  float weight = 0.0f;   // weight of the rate in EffRate
+  bool weighted = false; // candidate for MaxWtOrg
+  bool remainder = false;
+  int colon = 0;         // 1 uli_wall, 2 lli_wall
+  int gonad = 0;         // 1 ovaries, 2 testes
+};
+
+Role RoleOf(const std::string& low) {
+  if (low == "st_wall " || low == "lng_tiss" || low == "r_marrow") return {0.12f, true, false, 0, 0};
+  if (low == "uli_wall") return {0.06816f, false, false, 1, 0};
+  if (low == "lli_wall") return {0.05184f, false, false, 2, 0};
+  if (low == "ub_wall " || low == "liver   " || low == "thyroid " || low == "breasts ")
+    return {0.05f, true, false, 0, 0};
+  if (low == "thymus  ") return {0.05f, true, true, 0, 0};
+  if (low == "bone_sur" || low == "skin    ") return {0.01f, true, false, 0, 0};
+  if (low == "ovaries ") return {0.0f, true, false, 0, 1};
+  if (low == "testes  ") return {0.0f, true, false, 0, 2};
+  if (low == "adrenals" || low == "si_wall " || low == "kidneys " || low == "pancreas" || low == "spleen  " ||
+      low == "uterus  " || low == "brain   " || low == "muscle  ")
+    return {0.0f, false, true, 0, 0};
+  return {};
+}
+
+struct Mantissa {
+  int digits = 0;  // the two significant digits as a number 10..99
+  int exponent = 0;
+};
+
+Mantissa Text2Sig(float v) {
+  const std::string t = ff::fmt("(1P,E8.1)", v);  // " d.dE+xx"
+  Mantissa m;
+  m.digits = (t[1] - '0') * 10 + (t[3] - '0');
+  std::string e = t.substr(4);
+  if (!e.empty() && (e[0] == 'E' || e[0] == 'e')) e = e.substr(1);
+  m.exponent = std::atoi(e.c_str());
+  return m;
+}
+
+[[noreturn]] void too_many_remainder(State& st, int count) {
+  both(st, ff::fmt("(/,' **** FATAL ERROR in subroutine EffDos: number of remainder organs = ',I2,/,"
+                   "' Maximum allowed = ',I2,'.  Program logic error; please contact authors. ****')",
+                   count, kMaxRem));
+  stop_with_code("1");
+}
+
+[[noreturn]] void zero_mass(State& st, const std::string& what) {
+  both(st, " **** FATAL ERROR in subroutine EffDos: the masses of the remainder organs " + what +
+               "\n      sum to zero; the remainder dose rate cannot be formed. ****");
+  stop_with_code("1");
+}
+
+}  // namespace
+
+bool GT2Sig(float A, float B) {
+  if (A == 0.0f) return false;
+  if (B == 0.0f) return true;
+  const Mantissa a = Text2Sig(A), b = Text2Sig(B);
+  if (a.exponent != b.exponent) return a.exponent > b.exponent;
+  return a.digits > b.digits;
+}
+
+void EffDos(State& st, int k, float& MaxWtDose, float& MaxRemDose, std::string& MaxWtOrg, std::string& MaxRemOrg,
+            float& TEnd, float& TGen) {
+  const int N = st.NumTim[k];
+  // 1. LET-weighted dose rates.
+  std::vector<std::vector<float>> DRH(st.nTgt + 1, std::vector<float>(N + 1, 0.0f));
+  for (int t = 1; t <= st.nTgt; ++t)
+    for (int i = 1; i <= N; ++i) {
+      if (st.SeeKind == "HIGH LET")
+        DRH[t][i] = 20.0f * st.DR[2][i][t];
+      else if (st.SeeKind == "BOTH LET")
+        DRH[t][i] = st.DR[1][i][t] + 20.0f * st.DR[2][i][t];
+      else
+        DRH[t][i] = st.DR[1][i][t];
+    }
+
+  // 2. Start values.
+  std::vector<int> remList;  // targets of the remainder list; 0 stands for "H50ET"
+  int maxRemPos = 0;
+  if (st.LungFlag) {
+    remList.push_back(0);
+    MaxRemDose = st.LRDose[1];
+    MaxRemOrg = "H50ET";
+    maxRemPos = 1;
+    MaxWtDose = st.LRDose[2];
+    MaxWtOrg = "Lung_66";
+  } else {
+    MaxRemDose = 0.0f;
+    MaxRemOrg = "none";
+    MaxWtDose = 0.0f;
+    MaxWtOrg = "none";
+  }
+
+  // 3. Upper ends of the integrals.
+  TEnd = st.IntAge - st.ExpAge[k];
+  TGen = st.IntAge - st.ExpAge[k];
+  if (st.ExpAge[k] > st.AdultAge) TEnd = st.AdultPeriod;
+
+  // 4. Committed doses and the largest weighted and remainder organs.
+  std::vector<std::string> low(st.nTgt + 1);
+  std::vector<bool> passed(st.nTgt + 1, false);
+  for (int t = 1; t <= st.nTgt; ++t) {
+    low[t] = LowCase(st.TgtName[t]);
+    passed[t] = st.LungFlag && RegionOf(st, low[t]).r != 0;
+  }
+  float colon = 0.0f;
+  bool skip = false;
+  for (int t = 1; t <= st.nTgt; ++t) {
+    if (passed[t]) continue;
+    const Role role = RoleOf(low[t]);
+    if (!role.weighted && !role.remainder && role.colon == 0) continue;
+    Series s = make_series(st, N, &DRH[t][1]);
+    const float V = Committed(st, s, TEnd, skip, trim(low[t]));
+    if (role.colon == 1) colon += 0.568f * V;
+    if (role.colon == 2) colon += 0.432f * V;
+    if (role.weighted && GT2Sig(V, MaxWtDose)) {
+      MaxWtDose = V;
+      MaxWtOrg = low[t];
+    }
+    if (role.remainder) {
+      if (static_cast<int>(remList.size()) >= kMaxRem) too_many_remainder(st, static_cast<int>(remList.size()) + 1);
+      remList.push_back(t);
+      if (GT2Sig(V, MaxRemDose)) {
+        MaxRemDose = V;
+        MaxRemOrg = low[t];
+        maxRemPos = static_cast<int>(remList.size());
+      }
+    }
+  }
+  if (GT2Sig(colon, MaxWtDose)) {
+    MaxWtDose = colon;
+    MaxWtOrg = "Colon";
+  }
+  const bool split = GT2Sig(MaxRemDose, MaxWtDose);
+
+  // 5. Rates at every time.
+  for (int i = 1; i <= N; ++i) {
+    float eff = 0.0f;
+    const float a = st.ExpAge[k] + st.Time[i];
+    const AgeBlend b = LinearAt(a);
+    auto blend = [&](const Arr<float, 6>& m) { return m[b.g - 1] + b.f * (m[b.g] - m[b.g - 1]); };
+    std::vector<float> rate, mass;
+    if (st.LungFlag) {
+      rate.push_back(st.LRH[i][1]);
+      mass.push_back(blend(st.EtMass));
+    }
+    float ovary = 0.0f, testis = 0.0f;
+    for (int t = 1; t <= st.nTgt; ++t) {
+      if (passed[t]) continue;
+      const Role role = RoleOf(low[t]);
+      const float h = DRH[t][i];
+      eff += role.weight * h;
+      if (role.gonad == 1) ovary = h;
+      if (role.gonad == 2) testis = h;
+      if (role.remainder) {
+        rate.push_back(h);
+        mass.push_back(blend(st.TgtMass[t]));
+      }
+    }
+    if (st.LungFlag) eff += 0.12f * st.LRH[i][2];
+    const float G = GT2Sig(testis, ovary) ? testis : ovary;
+    eff += 0.20f * G;
+    float rem = 0.0f;
+    if (!rate.empty()) {
+      if (split) {
+        if (rate.size() == 1) {
+          rem = rate[0];
+        } else {
+          float sm = 0.0f, smr = 0.0f;
+          for (std::size_t e = 0; e < rate.size(); ++e) {
+            if (static_cast<int>(e) + 1 == maxRemPos) continue;
+            smr += mass[e] * rate[e];
+            sm += mass[e];
+          }
+          if (sm <= 0.0f) zero_mass(st, "other than " + trim(MaxRemOrg));
+          rem = 0.5f * smr / sm + 0.5f * rate[maxRemPos - 1];
+        }
+      } else {
+        float sm = 0.0f, smr = 0.0f;
+        for (std::size_t e = 0; e < rate.size(); ++e) {
+          smr += mass[e] * rate[e];
+          sm += mass[e];
+        }
+        if (sm <= 0.0f) zero_mass(st, "of the list");
+        rem = smr / sm;
+      }
+      eff += 0.05f * rem;
+    }
+    st.RemRate[i] = rem;
+    st.EffRate[i] = eff;
+  }
+}
+
+void CkRemMass(State& st) {
+  for (int g = st.IAgeMin; g <= 6; ++g) {
+    float sum = 0.0f, et = 0.0f;
+    bool etPresent = false;
+    for (int t = 1; t <= st.nTgt; ++t) {
+      const std::string low = LowCase(st.TgtName[t]);
+      const LungRegion reg = RegionOf(st, low);
+      if (st.LungFlag && reg.et) {
+        et += st.TgtMass[t][g];
+        etPresent = true;
+      }
+      if (st.LungFlag && reg.r != 0) continue;
+      if (RoleOf(low).remainder) sum += st.TgtMass[t][g];
+    }
+    const std::string group = trim(st.SeeAgeNam[g]);
+    if (st.LungFlag && etPresent && et <= 0.0f) {
+      both(st, " **** FATAL ERROR in subr. CkTarg: the masses of the extrathoracic regions in the" +
+                   std::string("\n      SEE files sum to zero for age group \"") + group + "\". ****");
+      stop_with_code("1");
+    }
+    bool any = etPresent;
+    for (int t = 1; t <= st.nTgt; ++t) any = any || RoleOf(LowCase(st.TgtName[t])).remainder;
+    if (any && sum + et <= 0.0f) {
+      both(st, " **** FATAL ERROR in subr. CkTarg: the masses of the remainder organs in the SEE" +
+                   std::string("\n      files sum to zero for age group \"") + group + "\". ****");
+      stop_with_code("1");
+    }
+  }
+}
+
+}  // namespace qiro::gundra

@@ -1,0 +1,123 @@
+// The state of one GUNDRA run: run control, the activity-file and SEE-file facts that the set-up
+// checks gather, and the results of the activity file in work. Every GUNDRA routine takes it.
+//
+// Arrays are indexed from 1 as the routines count (activity file k, nuclide n, time i, source s,
+// target t, age slot g, component c); entry 0 is not used.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/textfile.h"
+
+namespace qiro::gundra {
+
+// Sizes of the data model: what the biokinetic and SEE programs write fits in them.
+inline constexpr int kMaxAct = 14;      // activity files a run
+inline constexpr int kMaxNuc = 30;      // chain members
+inline constexpr int kMaxTim = 151;     // time blocks: time 0 and 150 output times
+inline constexpr int kMaxSrc = 60;      // source organs
+inline constexpr int kMaxTgt = 37;      // target organs
+inline constexpr int kMaxDirLines = 80; // directory block lines after line 1
+inline constexpr int kMaxRem = 10;      // remainder list entries
+
+// Ages of the six standard age groups, days.
+inline constexpr std::array<int, 7> SeeAge{0, 0, 365, 1825, 3650, 5475, 7300};
+
+inline constexpr const char* kTitle = "  GUNDRA Ver. 8.4 (Jly 15, 2006)";
+
+template <class T, int N>
+using Arr = std::array<T, N + 1>;
+
+struct State {
+  State(Console& con_, ClockSource clock_) : con(&con_), clock(std::move(clock_)) {}
+
+  Console* con;
+  ClockSource clock;
+  TextWriter log;
+
+  // Run control.
+  bool BatchRun = false;
+  std::string JobName;
+  int MenuFlag = 0;
+  std::string CaseStem;
+  std::string Banner;
+  std::string DoseQ;    // lower case
+  std::string SeeKind;  // "EQUIVALENT DOSE", "LOW LET", "HIGH LET", "BOTH LET"
+  int nLet = 1;
+  bool LungFlag = false;
+  bool DoseAsked = false;  // stand-alone run: the dose letter was asked before the names were made
+
+  // Files and names.
+  int nAct = 0;
+  Arr<std::string, kMaxAct> ActFile, DrtFile, DrtTemp;
+  Arr<int, kMaxAct> ActLen{}, DrtLen{};
+  std::string ListName, LogName;
+  std::string Prefix;  // "..\..\" or "..\": the installation folder seen from here
+
+  // Facts of the activity files.
+  int nSOrg = 0, nNuc = 0;
+  Arr<int, kMaxAct> NumTim{}, HdrCount{};
+  Arr<float, kMaxAct> ExpAge{}, F1{};
+  char InMode = ' ';
+  int ActRecl = 74;
+  Arr<std::string, kMaxNuc> NucName;
+  Arr<std::string, kMaxSrc> SrcName;
+  float AMAD = 0.0f;
+  char LungLetter = ' ', GroupLetter = ' ';
+  std::string BioDefName = std::string(12, ' '), BioDefDate = std::string(8, ' ');
+  Arr<float, kMaxTim> Time{};
+  Arr<Arr<float, kMaxSrc>, kMaxTim> ActV{};
+
+  // Facts of the SEE files.
+  char DoseLetter = ' ', TableLetter = ' ';
+  Arr<std::string, kMaxNuc> SeeFile;
+  Arr<int, kMaxNuc> SeeLen{};
+  std::string TabType;
+  int nSeeAge = 0, nSeeSrc = 0, SrcPerPage = 0, PagesPerAge = 0, nTgt = 0;
+  Arr<std::string, 6> SeeAgeNam;
+  Arr<std::string, kMaxSrc> SeeSrc;
+  Arr<Arr<float, 6>, kMaxSrc> SrcMass{};
+  Arr<std::string, kMaxTgt> TgtName;
+  Arr<Arr<float, 6>, kMaxTgt> TgtMass{};
+  Arr<int, kMaxNuc> HdrLines{};
+  Arr<char, kMaxNuc> PhotonFlag{}, ElecFlag{}, AlphaFlag{}, SFFlag{}, LowFlag{}, HighFlag{};
+  Arr<int, kMaxNuc> nRowLet{};
+  Arr<Arr<char, 3>, kMaxNuc> RowLet{};
+  Arr<int, kMaxSrc> SrcMap{};
+  int IAgeMin = 6;
+  // SeeData[g][c][j][t]
+  Arr<Arr<Arr<Arr<float, kMaxTgt>, kMaxSrc>, 2>, 6> SeeData{};
+
+  // Lung apportionment file.
+  float IntAge = 0.0f, AdultAge = 0.0f, AdultPeriod = 0.0f;
+  Arr<float, 7> LungApp{};
+
+  // Results of the activity file in work. DR[c][i][t], LR[i][r][c].
+  Arr<Arr<Arr<float, kMaxTgt>, kMaxTim>, 2> DR{};
+  Arr<Arr<Arr<float, 2>, 2>, kMaxTim> LR{};
+  Arr<Arr<float, 2>, kMaxTim> LRH{};
+  Arr<float, 6> EtMass{};
+  Arr<float, 2> LRDose{};
+  Arr<float, kMaxTim> EffRate{}, RemRate{};
+  float MaxWtDose = 0.0f, MaxRemDose = 0.0f;
+  std::string MaxWtOrg, MaxRemOrg;
+  float TEnd = 0.0f, TGen = 0.0f;
+};
+
+// Output of records; a text holding several records separates them by "\n". Console records
+// carry the control column (a leading blank that is not shown).
+void screen(State& st, const std::string& text);        // console, every run mode
+void to_log(State& st, const std::string& text);        // the log, when it is open
+void both(State& st, const std::string& text);          // console, then log
+void log_then_screen(State& st, const std::string& text);
+void progress(State& st, const std::string& text);      // console in interactive runs; log always
+void iscreen(State& st, const std::string& text);       // console in interactive runs only
+
+// Text helpers: blank-padded or cut to width; trailing blanks removed.
+std::string pad(std::string s, std::size_t width);
+std::string trim(const std::string& s);
+
+}  // namespace qiro::gundra

@@ -1,0 +1,47 @@
+# Installs a miniature project that includes cmake/install_tree.cmake, with a relative
+# --prefix, and checks the tree and the INI file written for it.
+# Run as: cmake -DQIRO_SOURCE_DIR=<repo> -DWORK=<scratch dir> -P install_tree_test.cmake
+
+file(REMOVE_RECURSE ${WORK})
+set(src ${WORK}/src)
+file(MAKE_DIRECTORY ${src}/cmake ${src}/data/ini ${src}/data/dat/nuc ${src}/data/hlp)
+file(COPY ${QIRO_SOURCE_DIR}/cmake/install_tree.cmake DESTINATION ${src}/cmake)
+file(WRITE ${src}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\nproject(mini NONE)\ninclude(cmake/install_tree.cmake)\n")
+file(WRITE ${src}/data/ini/TORVALE.INI.in "TIMES      @QIRO_ROOT@\\dat\\mis\\timin.dat 0\r\nINDEX      @QIRO_ROOT@/dat/nuc/demo.ndx 1\r\n")
+file(WRITE ${src}/data/dat/nuc/demo.ndx "index\r\n")
+file(WRITE ${src}/data/hlp/one.hpp "help\r\n")
+
+function(run)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed:\n${out}")
+  endif()
+endfunction()
+run(${CMAKE_COMMAND} -S ${src} -B ${WORK}/build)
+run(${CMAKE_COMMAND} --install ${WORK}/build --prefix tree)
+
+set(root ${WORK}/tree)
+foreach(p bin ini dat/nuc dat/saf dat/ext dat/mis dat/rsk dat/bio hlp man wrk/work)
+  if(NOT IS_DIRECTORY ${root}/${p})
+    message(FATAL_ERROR "folder ${p} missing from the installed tree")
+  endif()
+endforeach()
+foreach(f dat/nuc/demo.ndx hlp/one.hpp ini/TORVALE.INI)
+  if(NOT EXISTS ${root}/${f})
+    message(FATAL_ERROR "file ${f} missing from the installed tree")
+  endif()
+endforeach()
+file(READ ${root}/ini/TORVALE.INI ini)
+set(want "TIMES      ${root}\\dat\\mis\\timin.dat 0\r\nINDEX      ${root}/dat/nuc/demo.ndx 1\r\n")
+if(NOT ini STREQUAL want)
+  message(FATAL_ERROR "TORVALE.INI is\n${ini}\nbut should be\n${want}")
+endif()
+
+# Without any data folder the tree is still laid out.
+file(REMOVE_RECURSE ${src}/data ${WORK}/build ${root})
+run(${CMAKE_COMMAND} -S ${src} -B ${WORK}/build)
+run(${CMAKE_COMMAND} --install ${WORK}/build --prefix ${root})
+if(NOT IS_DIRECTORY ${root}/wrk/work OR NOT IS_DIRECTORY ${root}/ini)
+  message(FATAL_ERROR "empty tree not laid out")
+endif()
+file(REMOVE_RECURSE ${WORK})

@@ -1,0 +1,252 @@
+#include "torvale/actfile.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/paths.h"
+#include "platform/recordfile.h"
+#include "platform/stop.h"
+#include "torvale/decay_access.h"
+
+namespace qiro::torvale {
+
+namespace {
+
+std::string padded(const std::string& s, size_t n) {
+  std::string out = s.substr(0, std::min(s.size(), n));
+  out.resize(n, ' ');
+  return out;
+}
+
+std::string one(const ff::Format& f, double v) { return ff::write_records(f, {ff::Item(v)}).at(0); }
+
+void log_text(RunContext& ctx, const std::string& line) {
+  if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
+}
+
+}  // namespace
+
+int act_record_length(int nSOrg) { return std::max(74, 17 + 11 * (nSOrg + 1)); }
+
+std::string directory_line_format(int L) { return "(a74, T" + ff::fmt("(I4)", L) + ", a1)"; }
+
+std::string act_record(const std::string& text74, int L) {
+  std::string rec = padded(text74, 74);
+  rec.resize(static_cast<size_t>(std::max(L, 74)), ' ');
+  rec[static_cast<size_t>(L - 1)] = '$';
+  return rec;
+}
+
+// ---------------------------------------------------------------- ActFiles
+
+void ActFiles::create(RunContext& ctx, const std::string& stem_, int L_, bool cpt_) {
+  stem = rtrim(stem_);
+  L = L_;
+  with_cpt = cpt_;
+  act_temp = stem + ".$ac";
+  cpt_temp = stem + ".$cp";
+  // The files of this stem are being replaced: an earlier result must not outlive a failed run.
+  fs::remove_file(stem + ".act");
+  if (with_cpt) fs::remove_file(stem + ".cpt");
+  if (with_cpt && !cpt.open(cpt_temp, TextWriter::Mode::create))
+    fatal(ctx, {" **** FATAL ERROR in program TORVALE: cannot create the file " + stem + ".cpt ****"});
+  if (!act.open(act_temp, TextWriter::Mode::create))
+    fatal(ctx, {" **** FATAL ERROR in program TORVALE: cannot create the file " + stem + ".act ****"});
+}
+
+void ActFiles::write_wide(const std::string& lead, const std::vector<std::string>& fields) {
+  std::string line = lead;
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (k > 0 && k % kCptFieldsPerLine == 0) {
+      cpt.write_line(line);
+      line.clear();
+    }
+    line += fields[k];
+  }
+  cpt.write_line(line);
+}
+
+void ActFiles::cpt_heading(const std::vector<std::string>& compartments) {
+  if (!with_cpt) return;
+  std::vector<std::string> fields;
+  for (const auto& c : compartments) fields.push_back(" " + padded(c, 10));
+  fields.push_back(" Error %   ");
+  write_wide("Nuclide  time      ", fields);
+}
+
+void ActFiles::act_heading(const std::vector<std::string>& columns) {
+  std::string row = "Nuclide  time    ";
+  for (const auto& c : columns) row += "   " + padded(c, 8);
+  act.write_line(row.size() < 74 ? act_record(row, 74) : padded(row, static_cast<size_t>(L)));
+}
+
+void ActFiles::cpt_row(const std::string& member, double t, const std::vector<double>& contents,
+                       double error_percent) {
+  if (!with_cpt) return;
+  std::vector<std::string> fields;
+  fields.reserve(contents.size() + 1);
+  for (double v : contents) fields.push_back(one(value_format_, v));
+  fields.push_back(one(value_format_, error_percent));
+  write_wide(padded(member, 7) + one(time_format_, t), fields);
+}
+
+void ActFiles::act_row(const std::string& member, double t, const std::vector<double>& values) {
+  std::string row = padded(member, 7) + one(time_format_, t);
+  for (double v : values) row += one(value_format_, v);
+  act.write_line(row.size() < 74 ? act_record(row, 74) : padded(row, static_cast<size_t>(L)));
+}
+
+void ActFiles::close() {
+  act.close();
+  cpt.close();
+}
+
+bool ActFiles::publish() {
+  close();
+  bool ok = fs::rename_file(act_temp, stem + ".act");
+  if (with_cpt) ok = fs::rename_file(cpt_temp, stem + ".cpt") && ok;
+  return ok;
+}
+
+void ActFiles::discard() {
+  close();
+  if (!act_temp.empty()) fs::remove_file(act_temp);
+  if (!cpt_temp.empty()) fs::remove_file(cpt_temp);
+}
+
+// ---------------------------------------------------------------- DIRCOPY
+
+void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem, bool cpt, ActFiles& files,
+             int L) {
+  (void)dirfmt;  // the format's tab column is L
+  auto corrupted = [&]() {
+    const std::string s = rtrim(stem);
+    if (ctx.console) {
+      ctx.console->write_record(" Error! Unable to read CPT file " + s);
+      ctx.console->write_record(" Somehow the above file has been corrupted.");
+      ctx.console->write_record(" Check that space exists on the hard disk and rerun");
+      ctx.console->write_record(" the case.");
+    }
+    log_text(ctx, " Error! Unable to read CPT file " + s);
+    log_text(ctx, "Abnormal ending of program TORVALE.");
+    if (ctx.console) ctx.console->write_record(" Abnormal ending of program TORVALE.");
+    stop_run(1);
+  };
+  if (!ctx.dirblock) corrupted();
+  ctx.dirblock->flush();
+  TextReader scratch(ctx.dirblock->path());
+  if (!scratch.is_open()) corrupted();
+
+  auto copy = [&](const std::string& raw, bool first) {
+    const std::string line = padded(raw, 74);
+    files.act.write_line(act_record(line, L));
+    if (cpt) {
+      std::string c = line;
+      if (first) {
+        const auto at = c.find(".act");
+        if (at != std::string::npos) c.replace(at, 4, ".cpt");
+      }
+      files.cpt.write_line(c);
+    }
+  };
+
+  bool found = false;
+  for (int n = 1; n <= kMaxDirLines; ++n) {
+    auto line = scratch.next();
+    if (!line) corrupted();
+    copy(*line, n == 1);
+    if (line->compare(0, 13, "END DIRECTORY") == 0) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) corrupted();
+  auto counts = scratch.next();
+  if (!counts) corrupted();
+  copy(*counts, false);
+  long long nTitle = 0;
+  try {
+    nTitle = ff::read_int_field(padded(*counts, 3));
+  } catch (const ff::FormatError&) {
+    corrupted();
+  }
+  if (nTitle < 0 || nTitle > 9) corrupted();
+  for (long long k = 0; k < nTitle + 2; ++k) {
+    auto line = scratch.next();
+    if (!line) corrupted();
+    copy(*line, false);
+  }
+}
+
+// ---------------------------------------------------------------- ACTHDR
+
+void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, const std::string& Ltext,
+            const ActHeader& h, ActFiles& files) {
+  const std::string s = rtrim(stem);
+  auto unreadable = [&]() {
+    if (ctx.console) ctx.console->write_record(" Error! Unable to read ACT file " + s);
+    log_text(ctx, " Error! Unable to read ACT file " + s);
+    log_text(ctx, "Abnormal ending of program TORVALE.");
+    if (ctx.console) ctx.console->write_record(" Abnormal ending of program TORVALE.");
+    stop_run(1);
+  };
+  int L = 0;
+  try {
+    L = static_cast<int>(ff::read_int_field(Ltext));
+  } catch (const ff::FormatError&) {
+    unreadable();
+  }
+  files.close();
+  RecordFile act, cpt;
+  if (!act.open(files.act_temp, RecordFile::Mode::update, L)) unreadable();
+  if (files.with_cpt && !cpt.open(files.cpt_temp, RecordFile::Mode::update, 74)) unreadable();
+
+  // As far as DIRCOPY copies.
+  int k = 0;
+  for (int n = 1; n <= kMaxDirLines; ++n) {
+    auto rec = act.read(n);
+    if (!rec) break;
+    if (rec->compare(0, 13, "END DIRECTORY") == 0) {
+      k = n;
+      break;
+    }
+  }
+  if (k == 0) unreadable();
+
+  auto counts = act.read(k + 1);
+  auto intake = act.read(k + 3);
+  if (!counts || !intake) unreadable();
+  const std::string c = padded(*counts, 23);
+  long long nTitle = 0;
+  try {
+    nTitle = ff::read_int_field(c.substr(0, 3));
+  } catch (const ff::FormatError&) {
+    unreadable();
+  }
+  const char InMode = c[22];
+  const std::string crec =
+      ff::fmt("(3I3,I5,I7,1X,A1)", static_cast<int>(nTitle), h.nSOrg, h.nNuc, h.NumTim, h.ExpAge, InMode);
+  act.write(k + 1, act_record(crec, L));
+  if (files.with_cpt) cpt.write(k + 1, act_record(crec, 74));
+
+  const std::string in = padded(*intake, 19);
+  const std::string nuc = in.substr(0, 7), hl = in.substr(8, 8), unit = in.substr(17, 2);
+  std::string irec;
+  if (InMode == 'j') {
+    irec = ff::fmt("(A7,1X,A8,1X,A2)", nuc, hl, unit);
+  } else if (InMode == 'g') {
+    irec = ff::fmt("(A7,1X,A8,1X,A2,1PE8.1)", nuc, hl, unit, f1_at_age(model, h.ExpAge));
+  } else if (InMode == 'h') {
+    const char ex = static_cast<char>(std::toupper(static_cast<unsigned char>(h.Exposure)));
+    irec = ff::fmt("(A7,1X,A8,1X,A2,1P2E8.1,2(1X,A1))", nuc, hl, unit, f1_at_age(model, h.ExpAge), h.AMAD, h.LungCls,
+                   ex);
+  } else {
+    irec = in;
+  }
+  act.write(k + 3, act_record(irec, L));
+  if (files.with_cpt) cpt.write(k + 3, act_record(irec, 74));
+  act.close();
+  cpt.close();
+}
+
+}  // namespace qiro::torvale
