@@ -31,6 +31,7 @@ struct Format::Impl {
   std::vector<Node> top;
   std::size_t revert = 0;  // where reversion resumes: the last top-level group, else the start
   bool has_data = false;
+  bool open_line = false;  // a closing "$": the last record is left open for an answer
 };
 
 namespace {
@@ -51,8 +52,13 @@ class Parser {
       outer = close != std::string_view::npos && k == s_.size();
     }
     if (outer) ++i_;
+    depth_ = outer ? 1 : 0;
     impl.top = parse_list(outer);
     if (outer) expect(')');
+    if (!impl.top.empty() && impl.top.back().k == Node::K::colon && impl.top.back().n == 1) {
+      impl.top.pop_back();
+      impl.open_line = true;
+    }
     skip_blanks();
     if (i_ != s_.size()) fail("unexpected text after the format");
     for (std::size_t k = 0; k < impl.top.size(); ++k)
@@ -195,7 +201,9 @@ class Parser {
       ++i_;
       node.k = Node::K::group;
       node.repeat = rep;
+      ++depth_;
       node.kids = parse_list(true);
+      --depth_;
       expect(')');
       list.push_back(std::move(node));
       return;
@@ -210,6 +218,15 @@ class Parser {
     if (c == ':') {
       ++i_;
       node.k = Node::K::colon;
+      list.push_back(node);
+      return;
+    }
+    if (c == '$') {
+      // Only as the last item of the format: it leaves the line open (a prompt).
+      ++i_;
+      if (!inside_top_end()) fail("'$' must close the format");
+      node.k = Node::K::colon;
+      node.n = 1;
       list.push_back(node);
       return;
     }
@@ -232,6 +249,15 @@ class Parser {
     }
     parse_descriptor(node, rep, count >= 0);
     list.push_back(node);
+  }
+
+  // True when only blanks, commas and the closing parenthesis of the whole format follow.
+  bool inside_top_end() const {
+    std::size_t k = i_;
+    while (k < s_.size() && (s_[k] == ' ' || s_[k] == ',')) ++k;
+    if (k < s_.size() && s_[k] == ')') ++k;
+    while (k < s_.size() && s_[k] == ' ') ++k;
+    return k == s_.size() && depth_ <= 1;
   }
 
   bool take(std::string_view word) {
@@ -297,10 +323,26 @@ class Parser {
 
   std::string_view s_;
   std::size_t i_ = 0;
+  int depth_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Output conversions.
+
+// Limits that keep a garbled format (from a data file) from running away.
+constexpr std::size_t kMaxRecordLength = 1 << 20;
+constexpr std::size_t kMaxRecords = 1 << 16;
+
+// printf-style conversion of one number with a precision, sized to fit.
+std::string cfmt(const char* spec, int precision, double x) {
+  char buf[128];
+  const int n = std::snprintf(buf, sizeof buf, spec, precision, x);
+  if (n < static_cast<int>(sizeof buf)) return buf;
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), spec, precision, x);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
 
 std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 1), '*'); }
 
@@ -334,19 +376,15 @@ std::string put_special(double x, int w, bool plus) {
 // (to nearest on the exact binary value, which is also what gfortran prints).
 std::string put_fixed(double x, int w, int d, int k, bool plus) {
   if (!std::isfinite(x)) return put_special(x, w, plus);
-  char buf[512];
   std::string s;
   if (k > 0) {
     // Shift the decimal point of the exact digits instead of multiplying in binary.
-    std::snprintf(buf, sizeof buf, "%.*f", d + k, x);
-    s = buf;
+    s = cfmt("%.*f", d + k, x);
     auto dot = s.find('.');
     std::string digits = s.substr(0, dot) + s.substr(dot + 1);
     s = digits.substr(0, dot + k) + "." + digits.substr(dot + k);
   } else {
-    if (std::fabs(x) >= 1e300) return right(stars(w), w);
-    std::snprintf(buf, sizeof buf, "%.*f", d, k == 0 ? x : x * std::pow(10.0, k));
-    s = buf;
+    s = cfmt("%.*f", d, k == 0 ? x : x * std::pow(10.0, k));
   }
   const bool negative = !s.empty() && s[0] == '-';
   if (negative) s.erase(0, 1);
@@ -391,9 +429,7 @@ std::string put_exp(double x, int w, int d, int e, int k, bool es, char letter, 
     digits.assign(static_cast<std::size_t>(sig), '0');
     x10 = es ? 0 : (k > 0 ? k - 1 : -1);  // printed exponent zero
   } else {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(x));
-    std::string s = buf;
+    const std::string s = cfmt("%.*e", sig - 1, std::fabs(x));
     const auto epos = s.find('e');
     x10 = std::atoi(s.c_str() + epos + 1);
     for (std::size_t j = 0; j < epos; ++j)
@@ -429,9 +465,8 @@ std::string put_general(double x, int w, int d, int e, int k, bool plus) {
   if (x == 0.0) {
     N = 1;
   } else {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(x));
-    N = std::atoi(std::strchr(buf, 'e') + 1) + 1;
+    const std::string s = cfmt("%.*e", d - 1, std::fabs(x));
+    N = std::atoi(s.c_str() + s.find('e') + 1) + 1;
   }
   if (N < 0 || N > d) return put_exp(x, w, d, e, k, false, 'E', plus);
   std::string f = put_fixed(x, w > 0 ? w - n : 0, d - N, 0, plus);
@@ -494,12 +529,14 @@ class Writer {
   }
 
   void end_record() {
+    if (recs_.size() >= kMaxRecords) throw FormatError("format writes too many records");
     recs_.push_back(rec_);
     rec_.clear();
     pos_ = 0;
   }
 
   void put(const std::string& text) {
+    if (pos_ + text.size() > kMaxRecordLength) throw FormatError("format makes a record too long");
     if (rec_.size() < pos_) rec_.resize(pos_, ' ');
     if (rec_.size() < pos_ + text.size()) rec_.resize(pos_ + text.size(), ' ');
     rec_.replace(pos_, text.size(), text);
@@ -703,6 +740,7 @@ class Reader {
 
  private:
   void new_record() {
+    if (++records_ > kMaxRecords) throw FormatError("format reads too many records");
     auto r = next_();
     if (!r) throw EndOfRecords();
     rec_ = std::move(*r);
@@ -711,6 +749,7 @@ class Reader {
   }
 
   std::string field(int w) {
+    if (pos_ > kMaxRecordLength) throw FormatError("format reads past any record");
     std::string f;
     if (pos_ < rec_.size()) f = rec_.substr(pos_, static_cast<std::size_t>(w));
     f.resize(static_cast<std::size_t>(w), ' ');
@@ -788,6 +827,7 @@ class Reader {
   std::size_t ti_ = 0;
   std::string rec_;
   std::size_t pos_ = 0;
+  std::size_t records_ = 0;
   int scale_ = 0;
   bool blank_zero_ = false;
 };
@@ -809,7 +849,7 @@ class ListReader {
         continue;
       }
       const char c = rec_[pos_];
-      if (c == '/') break;
+      if (c == '/' && !path_value()) break;
       if (c == ',') {
         ++pos_;
         if (after_value) after_value = false;
@@ -833,6 +873,15 @@ class ListReader {
   }
 
   static bool separator(char c) { return c == ' ' || c == ',' || c == '/' || c == '\t'; }
+
+  bool text_target() const { return ti_ < targets_.size() && std::holds_alternative<std::string*>(targets_[ti_]); }
+
+  // INI records hold paths with "/" written without quotes: for a text target a "/" that is
+  // followed by more of the value belongs to it; a "/" standing alone still ends the read.
+  bool path_value() const {
+    const bool starts_value = pos_ == 0 || rec_[pos_ - 1] == ' ' || rec_[pos_ - 1] == ',' || rec_[pos_ - 1] == '\t';
+    return starts_value && text_target() && pos_ + 1 < rec_.size() && !separator(rec_[pos_ + 1]);
+  }
 
   std::string quoted() {
     const char q = rec_[pos_++];
@@ -877,7 +926,8 @@ class ListReader {
       was_quoted = true;
     } else {
       const std::size_t start = pos_;
-      while (pos_ < rec_.size() && !separator(rec_[pos_])) ++pos_;
+      const bool text = text_target();
+      while (pos_ < rec_.size() && !(separator(rec_[pos_]) && (!text || rec_[pos_] != '/'))) ++pos_;
       token = rec_.substr(start, pos_ - start);
     }
     for (long r = 0; r < repeat && ti_ < targets_.size(); ++r) assign(targets_[ti_++], token, was_quoted);
@@ -916,6 +966,7 @@ class ListReader {
 Format::Format(std::string_view text)
     : text_(text), impl_(std::make_shared<const Impl>(Parser(text).parse())) {}
 Format::~Format() = default;
+bool Format::leaves_line_open() const { return impl_->open_line; }
 Format::Format(const Format&) = default;
 Format& Format::operator=(const Format&) = default;
 

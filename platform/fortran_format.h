@@ -1,7 +1,7 @@
 // Fortran-style formatted input and output.
 //
 // Output edit descriptors: Aw, A, Iw, Iw.m, Fw.d, Ew.d, Ew.dEe, ESw.d, Gw.d, Lw, kP, nX, Tn, TLn, TRn,
-// quoted literals ('..' or ".."), "/", ":", repeat counts on descriptors and on parenthesised
+// quoted literals ('..' or ".."), "/", ":", a closing "$" (see leaves_line_open), repeat counts on descriptors and on parenthesised
 // groups, and format reversion (to the last top-level group, as Fortran does). A scale factor
 // kP stays in force until the next P, also across reversion. A field that cannot hold its value
 // is filled with asterisks. An exponent above 99 drops the "E" ("-1.500-120"). Results match
@@ -11,7 +11,9 @@
 // implied decimals when the field has no point (F5.3 reads "  125" as 0.125), exponents with
 // or without "E" ("1.0-02"), "D" exponents. A record shorter than the format reads as if padded
 // with blanks. List-directed input: blank- or comma-separated values, quoted strings, r*value
-// repeats, "/" ends the read.
+// repeats, blank records passed over, "/" ends the read. Unlike a Fortran run-time, an unquoted
+// value read into a text target keeps the "/" characters inside it ("/opt/qiro/dat/x.ndx"),
+// because INI records hold such paths; a "/" standing alone still ends the read.
 //
 // A format text may come from a data file: Format parses it at run time.
 #pragma once
@@ -44,6 +46,8 @@ class Format {
   Format(const Format&);
   Format& operator=(const Format&);
   const std::string& text() const { return text_; }
+  // True for a format that ends in "$": its last record is a prompt, written without a line end.
+  bool leaves_line_open() const;
   struct Impl;
   const Impl& impl() const { return *impl_; }
 

@@ -15,7 +15,7 @@ int run_main(const std::function<int()>& body) {
     return body();
   } catch (const Stop& s) {
     std::cout.flush();
-    if (!s.code.empty()) std::cout << ' ' << s.code << '\n';
+    if (!s.code.empty()) std::cout << s.code << '\n';
     std::cout.flush();
     return s.status == 0 ? 1 : s.status;
   } catch (const std::exception& e) {

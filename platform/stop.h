@@ -15,7 +15,7 @@ struct Stop : std::exception {
   const char* what() const noexcept override { return "run stopped"; }
 };
 
-// Ends the run with a stop code shown on the console ("1" shows as " 1" on the console, like STOP 1).
+// Ends the run with a stop code shown on the console: the text ("1") on a line of its own.
 [[noreturn]] void stop_with_code(const std::string& code);
 // Ends the run with exit status 1 and no stop code.
 [[noreturn]] void stop_run(int status = 1);

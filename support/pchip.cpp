@@ -42,6 +42,15 @@ double brodlie_mean(double h1, double h2, double del1, double del2) {
   return dmin / (w1 * drat1 + w2 * drat2);
 }
 
+// Evaluation points outside [X(1), X(N)]. Counted once at the end: when points out of order
+// send the interval walk back, a point may be evaluated twice, but it is one point.
+int count_outside(int N, const double* X, int NE, const double* XE) {
+  int count = 0;
+  for (int i = 0; i < NE; ++i)
+    if (XE[i] < X[0] || XE[i] > X[N - 1]) ++count;
+  return count;
+}
+
 }  // namespace
 
 double PCHST(double A, double B) {
@@ -159,7 +168,7 @@ void DPCHFE(int N, const double* X, const double* F, const double* D, int INCFD,
   int jfirst = 1;
   int ir = 2;
   while (ir <= N) {
-    if (jfirst > NE) return;
+    if (jfirst > NE) break;
     if (++passes > max_passes) {
       IERR = -5;
       return;
@@ -179,18 +188,13 @@ void DPCHFE(int N, const double* X, const double* F, const double* D, int INCFD,
         IERR = -5;
         return;
       }
-      if (next[1] != 0) {
-        // Points right of X(ir) can only be extrapolation points of the last interval.
-        if (ir < N) {
-          IERR = -5;
-          return;
-        }
-        IERR += next[1];
+      // Points right of X(ir) can only be extrapolation points of the last interval.
+      if (next[1] != 0 && ir < N) {
+        IERR = -5;
+        return;
       }
       if (next[0] != 0) {
-        if (ir <= 2) {
-          IERR += next[0];  // left of X(1): extrapolated
-        } else {
+        if (ir > 2) {
           // XE is not ordered relative to X: restart at the first point left of X(ir-1),
           // in the interval that holds it.
           int i = jfirst;
@@ -213,6 +217,7 @@ void DPCHFE(int N, const double* X, const double* F, const double* D, int INCFD,
     }
     ++ir;
   }
+  IERR = count_outside(N, X, NE, XE);
 }
 
 double PCHID(int N, const double* X, const double* F, const double* D, int INCFD, bool& SKIP, int IA, int IB,

@@ -80,7 +80,7 @@ void first_pass(RunContext& ctx, ModelState& model, const Chain& chain, const st
   trace_ages(ctx, f, iodine ? " In IODINX1 Routine ...." : " In TIMEBIO Routine ....");
   // 2. Ages of the file join the age grid.
   for (int k = 0; k < f.nage(); ++k) {
-    trace(ctx, ff::fmt("(A8,I5)", f.labels()[k], f.ages()[k]));
+    trace(ctx, ff::fmt("(A8,I5)", fx(f.labels()[k], 8), f.ages()[k]));
     add_grid_age(ctx, model, f.ages()[k], routine);
   }
   // 3. A radon member starts from the rows of the member before it.
@@ -137,7 +137,7 @@ void first_pass(RunContext& ctx, ModelState& model, const Chain& chain, const st
 void trace_def_header(RunContext& ctx, const DefFile& f, const std::string& file) {
   trace(ctx, " File = " + trim_right(file) + " Number of ages =" + ff::fmt("(I3)", f.nage()));
   trace(ctx, " Agegroup    Age");
-  for (int k = 0; k < f.nage(); ++k) trace(ctx, ff::fmt("(A8,I5)", f.labels()[k], f.ages()[k]));
+  for (int k = 0; k < f.nage(); ++k) trace(ctx, ff::fmt("(A8,I5)", fx(f.labels()[k], 8), f.ages()[k]));
   trace(ctx, " Transfer Coefficients");
 }
 
@@ -153,14 +153,14 @@ void store_rates(ModelState& model, int t, int m, const std::vector<float>& g) {
 
 void trace_rates(RunContext& ctx, const std::string& d, const std::string& r, const std::vector<float>& g) {
   if (!ctx.trace) return;
-  std::string line = ff::fmt("(A10,A,A10)", d, " ->", r);
+  std::string line = ff::fmt("(A10,A,A10)", fx(d, 10), " ->", fx(r, 10));
   for (size_t k = 1; k < g.size(); ++k) line += ff::fmt("(1PE10.3)", g[k]);
   trace(ctx, line);
 }
 
 std::string fractions_line(const std::string& name, char sign, int regmem, const char* what,
                            const std::array<float, kStdAges + 1>& v) {
-  return ff::fmt("(A8,1X,A1,I3,A,1P,6E9.2)", name, sign, regmem, what, v[1], v[2], v[3], v[4], v[5], v[6]);
+  return ff::fmt("(A8,1X,A1,I3,A,1P,6E9.2)", fx(name, 8), sign, regmem, what, v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
 [[noreturn]] void other_mass_fatal(RunContext& ctx, float mass, int j) {
@@ -168,7 +168,7 @@ std::string fractions_line(const std::string& name, char sign, int regmem, const
                                                   "adult"};
   fatal(ctx, {" **** FATAL ERROR: computed mass for source \"other\" is negative or zero;",
               "      mass =" + ff::fmt("(1PE11.3)", mass) + " in subroutine DATABIO; Age = \"" +
-                  ff::fmt("(A20)", kAge[j]) + "\" ****"});
+                  fx(kAge[j], 20) + "\" ****"});
 }
 
 // "Other" of member m: regions flagged as counted in "Other" that the file does not model
@@ -235,12 +235,12 @@ void missing_removal(RunContext& ctx, ModelState& model, const Chain& chain, int
     trace(ctx, " Following compartment is part of other");
     trace(ctx, C + " --> " + "blood");
     const std::string head = "No removal of " + member + " from compartment " + trim_right(C) + " is provided.";
-    console_line(ctx, head);
-    console_line(ctx, "Options included:");
-    console_line(ctx, "    a. No biological removal.");
-    console_line(ctx, "    b. Prompt transfer to blood.");
-    console_line(ctx, "    c. Abort and correct files.");
-    console_line(ctx, "");
+    console_line(ctx, " " + head);
+    console_line(ctx, " Options included:");
+    console_line(ctx, "     a. No biological removal.");
+    console_line(ctx, "     b. Prompt transfer to blood.");
+    console_line(ctx, "     c. Abort and correct files.");
+    console_line(ctx, " ");
     const std::string a =
         ask_choice(ctx, "Use: a. No removal, b. Prompt removal, c. Abort -> ", {"a", "b", "c"}, "b");
     if (a == "c") {
@@ -319,10 +319,10 @@ void DATABIO(RunContext& ctx, ModelState& model, const Chain& chain, const std::
         if (lower(trim_right(model.csour[i])) == lower(region)) s = i;
       if (s == 0) {
         std::vector<std::string> lines{"Reading file: " + trim_right(path),
-                                       "Compartment: " + ff::fmt("(A8)", region) + " is not in csour",
+                                       "Compartment: " + fx(region, 8) + " is not in csour",
                                        "Csour contains the following compartments:"};
         std::string names;
-        for (int i = 1; i <= model.nSOrg; ++i) names += ff::fmt("(A8)", model.csour[i]);
+        for (int i = 1; i <= model.nSOrg; ++i) names += fx(model.csour[i], 8);
         lines.push_back(names);
         for (const auto& l : lines) log_line(ctx, " " + l);
         for (const auto& l : lines) console_line(ctx, " " + l);
@@ -337,7 +337,7 @@ void DATABIO(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     trace_rates(ctx, t.donor, t.receiver, g);
   }
   // 4. Count of the member's systemic regions.
-  log_line(ctx, ff::fmt("(I3,1X,A7,A,I3)", m, chain.name[m], ": Number of systemic compartments; excluding blood =",
+  log_line(ctx, ff::fmt("(I3,1X,A7,A,I3)", m, fx(chain.name[m], 7), ": Number of systemic compartments; excluding blood =",
                         static_cast<int>(defsour.size())));
   // 5. Regions lumped into "Other".
   bool has_other = false;
@@ -390,7 +390,7 @@ void IODINX2(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     trace_rates(ctx, t.donor, t.receiver, g);
   }
   // 4. Count of the daughter's systemic regions.
-  log_line(ctx, ff::fmt("(1X,A7,A,I3)", chain.name[m], ": Number of systemic compartments; excluding blood =",
+  log_line(ctx, ff::fmt("(1X,A7,A,I3)", fx(chain.name[m], 7), ": Number of systemic compartments; excluding blood =",
                         static_cast<int>(counted.size())));
   // 5. Compartments of the member before it that the daughter does not model: prompt removal
   //    to blood on the pair's existing number (the parent's own rate on it stays).
@@ -399,7 +399,7 @@ void IODINX2(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     if (in_row(model, m, C)) continue;
     trace(ctx, " Following compartment is part of other");
     trace(ctx, C + " --> " + "blood");
-    log_line(ctx, ff::fmt("(A,A7,A,A10,A)", " Removal of ", chain.name[m], " from compartment ", C,
+    log_line(ctx, ff::fmt("(A,A7,A,A10,A)", " Removal of ", fx(chain.name[m], 7), " from compartment ", fx(C, 10),
                           " is not considered."));
     const int c = find_comp(model, C);
     if (c == 0 || blood == 0) continue;

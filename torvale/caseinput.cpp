@@ -144,7 +144,12 @@ char amad_letter_icrp66(float& AMAD, char Exposure) {
   return '#';
 }
 
-// ---------------------------------------------------------------- NUCIN
+// ---------------------------------------------------------------- stems and NUCIN
+
+std::string case_stem_of(const CaseData& cs, int k) {
+  if (cs.route == 'h') return NUCFORM(cs.parent, cs.LungCls, cs.AmadLetter, k);
+  return NUCFORM(cs.parent, cs.route, '_', k);
+}
 
 int element_number(const std::string& symbol) {
   const std::string key = padded(symbol, 2);

@@ -86,6 +86,9 @@ void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::str
 // entry) and their lines in the case log.
 void INITCOND(RunContext& ctx, const ModelState& model, const CaseData& cs, int age, Contents& cont);
 
+// The case stem of age index k (NUCFORM with the column 7 and 8 letters of the route).
+std::string case_stem_of(const CaseData& cs, int k);
+
 // The element table: 101 symbols of two characters ("H-", "He", ... "Md").
 int element_number(const std::string& symbol);
 

@@ -19,7 +19,10 @@
 
 #include "platform/fortran_format.h"
 #include "platform/stop.h"
+#include "platform/paths.h"
 #include "support/decaydata.h"
+#include "support/prompts.h"
+#include "torvale/caseinput.h"
 #include "torvale/decay_access.h"
 
 namespace qiro::torvale {
@@ -173,8 +176,15 @@ struct Builder {
   }
 };
 
+// A line to the console and the case log. A line that begins with a blank is a console
+// record whose first column is the control column.
 void both(RunContext& ctx, const std::string& line) {
-  if (ctx.console) ctx.console->write_line(line);
+  if (ctx.console) {
+    if (!line.empty() && line[0] == ' ')
+      ctx.console->write_record(line);
+    else
+      ctx.console->write_line(line);
+  }
   if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
 }
 
@@ -206,7 +216,7 @@ void wait_and_clear(RunContext& ctx) {
   ctx.console->flush();
   if (!ctx.console->read_line())
     fatal(ctx, {" **** FATAL ERROR in subr. BLDCHN: console input ended;", "      run is terminated ****"});
-  ctx.console->write_line("\x1b[2J");
+  ClrScr(*ctx.console);
 }
 
 }  // namespace
@@ -267,12 +277,13 @@ void BLDCHN(RunContext& ctx, Chain& chain, int& Trunc, const std::string& IndexP
 
 void CKORDER(RunContext& ctx, Chain& chain) {
   const int n = chain.nspec;
+  const std::string parent = rtrim(chain.name[1]);
   int pass = 0;
   while (true) {
     ++pass;
     if (pass > 4 * n) {
       const std::string line =
-          " failure in order: greater than" + ff::fmt("(I3)", pass) + " passes for " + rtrim(chain.name[1]) + ".";
+          " failure in order: greater than" + ff::fmt("(I3)", pass) + " passes for " + parent + ".";
       if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
       if (ctx.console) ctx.console->write_line(line);
       stop_run(1);
@@ -526,6 +537,92 @@ void BATEMAN(const Chain& chain, float& A, float& AI, double t, int m, double ep
   }
   A = static_cast<float>(act);
   AI = static_cast<float>(integ);
+}
+
+// ---------------------------------------------------------------- members kept
+
+void chain_too_long(RunContext& ctx, const Chain& chain, int count) {
+  const std::string limit = "TORVALE is limited to chains of length" + ff::fmt("(I3)", kMaxMembers) + ".";
+  const std::string n = ff::fmt("(I3)", count);
+  if (ctx.console) {
+    ctx.console->write_line("    " + limit);
+    ctx.console->write_line("    You selected" + n + " chain members.");
+    ctx.console->write_line("    Use the CHAIN utility at the QIRO main menu to examine the " + rtrim(chain.name[1]) +
+                            " chain.");
+    ctx.console->flush();
+  }
+  if (ctx.log && ctx.log->is_open()) {
+    ctx.log->write_line(" " + limit);
+    ctx.log->write_line(" User selected" + n + " chain members.");
+  }
+  stop_run(1);
+}
+
+int members_kept(RunContext& ctx, const Chain& chain, int count) {
+  count = std::clamp(count, 1, std::max(chain.nspec, 1));
+  if (count > kMaxMembers) chain_too_long(ctx, chain, count);
+  return count;
+}
+
+void batch_chain_length(RunContext& ctx, Chain& chain, int Trunc, int ChnLen) {
+  chain.nspec = members_kept(ctx, chain, ChnLen != 0 ? ChnLen : Trunc);
+}
+
+// ---------------------------------------------------------------- truncation dialog
+
+bool PREDEF(const RunContext& ctx, const Chain& chain, const std::string& SpecSuffix) {
+  const std::string parent_file = rtrim(DEFNAME(chain.name[1], SpecSuffix));
+  for (int j = 2; j <= chain.nspec; ++j) {
+    const std::string& n = chain.name[j];
+    const std::string symbol = n.size() > 1 && n[1] == '-' ? n.substr(0, 1) : n.substr(0, 2);
+    const std::string f1 = rtrim(ctx.F1Dir) + symbol + ".gf1";
+    const std::string def = rtrim(ctx.BioDir) + n.substr(0, 2) + parent_file;
+    if (!fs::file_exists(f1) || !fs::file_exists(def)) return false;
+  }
+  return true;
+}
+
+void CHNOPT(RunContext& ctx, Chain& chain, int Trunc, int& KinOpt, const std::string& SpecSuffix) {
+  const std::string dflt = Trunc < 10 ? ff::fmt("(I2)", Trunc) + " " : ff::fmt("(I3)", Trunc);
+  show_prompt(ctx, " Truncate chain: Enter index of last member or accept default ->" + dflt);
+  CurLeft(ctx, Trunc < 10 ? 2 : 3);
+  const std::string answer = read_answer(ctx);
+  int value = 0;
+  try {
+    value = static_cast<int>(ff::read_int_field(answer.substr(0, std::min<std::size_t>(answer.size(), 6))));
+  } catch (const ff::FormatError&) {
+    value = 0;  // an answer that is not a number keeps the default
+  }
+  int count = value > 0 ? value : Trunc;
+  if (count < 10) {
+    CurLeft(ctx, 1);
+    show_prompt(ctx, "  ");
+  }
+  chain.nspec = members_kept(ctx, chain, count);
+
+  if (ctx.console) ClrScr(*ctx.console);
+  KinOpt = 0;
+  if (chain.nspec <= 1) return;
+  const bool predefined = PREDEF(ctx, chain, SpecSuffix);
+  const std::string col6(5, ' '), col11(10, ' ');
+  show(ctx, " ");
+  show(ctx, " " + std::string(23, ' ') + "Biokinetics of Decay Chain Members");
+  show(ctx, " ");
+  show(ctx, " Options to address biokinetics of decay chain members:");
+  show(ctx, " " + col6 +
+                (predefined ? "1. Independent kinetics; user predefined files."
+                            : "1. Independent kinetics N/A; predefined files not found."));
+  show(ctx, " " + col6 + "2. Shared kinetics; ICRP-30 approach.");
+  show(ctx, " " + col6 + "3. Member-by-member default options:");
+  show(ctx, " " + col11 + "a. No biological translocation.");
+  show(ctx, " " + col11 + "b. Prompt removal from body.");
+  show(ctx, " " + col11 + "c. Assign kinetics of first member.");
+  show(ctx, " ");
+  const char pick = predefined
+                        ? AskChoice(*ctx.console, "Use: 1. Independent, 2. Shared, or 3. Member specific -> ", '1',
+                                    '2', '3', '1')
+                        : AskChoice(*ctx.console, "Use: 2. Shared, or 3. Member specific -> ", '2', '3', '#', '2');
+  KinOpt = pick == '1' ? 1 : pick == '2' ? 0 : 2;
 }
 
 }  // namespace qiro::torvale

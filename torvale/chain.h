@@ -71,7 +71,11 @@ int TRUNCIX(const MemberArray<float>& CumAlpha, const MemberArray<float>& CumBet
 
 // Truncation and kinetics dialog (console runs, nspec > 1): nspec in/out, KinOpt out
 // (1 independent, 0 shared, 2 member by member). Ends the run above 30 members.
-void CHNOPT(RunContext& ctx, Chain& chain, int Trunc, int& KinOpt);
+// SpecSuffix: the case's special-file suffix of DEFNAME, for PREDEF.
+void CHNOPT(RunContext& ctx, Chain& chain, int Trunc, int& KinOpt, const std::string& SpecSuffix = "   ");
+// The members kept: count clamped to 1..nspec; above 30 the limit message ends the run.
+int members_kept(RunContext& ctx, const Chain& chain, int count);
+[[noreturn]] void chain_too_long(RunContext& ctx, const Chain& chain, int count);
 // Members kept in a batch run: ChnLen when not 0, else Trunc; clamped to the chain built,
 // never below 1; above 30 members ends the run with the limit message.
 void batch_chain_length(RunContext& ctx, Chain& chain, int Trunc, int ChnLen);

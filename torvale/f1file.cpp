@@ -75,7 +75,7 @@ void create_f1_file(RunContext& ctx, const Chain& chain, int m, const std::strin
     stop_run(1);
   }
   show(ctx, " ");
-  show(ctx, " Creating f1 file for " + ff::fmt("(A7)", chain.name[m]));
+  show(ctx, " Creating f1 file for " + fx(chain.name[m], 7));
   AtomicTextWriter out(path);
   if (!out.is_open())
     fatal(ctx, {" **** FATAL ERROR in subr. TIMEF1: the f1 file cannot be created:", "      \"" + path + "\" ****"});
@@ -163,7 +163,7 @@ void DATAF1(RunContext& ctx, ModelState& model, const Chain& chain, const std::s
     log_line(ctx, " Compartment names are:");
     std::string names;
     for (int i = 1; i <= model.ncomp; ++i) {
-      names += ff::fmt("(A10,1X)", model.compnam[i]);
+      names += fx(model.compnam[i], 10) + " ";
       if (i % 50 == 0 || i == model.ncomp) {
         log_line(ctx, names);
         names.clear();

@@ -51,12 +51,12 @@ void gi_first_pass(RunContext& ctx, ModelState& model, const std::string& RouteF
     if (!registering) continue;
     register_gi_name(ctx, model, d, routine, RouteFile);
     register_gi_name(ctx, model, r, routine, RouteFile);
-    trace(ctx, ff::fmt("(I3,1X,A10,1X,A10)", line, d, r));
+    trace(ctx, ff::fmt("(I3,1X,A10,1X,A10)", line, fx(d, 10), fx(r, 10)));
   }
 }
 
 [[noreturn]] void gi_not_found(RunContext& ctx, ModelState& model, const std::string& d, const std::string& r) {
-  const std::string pair = ff::fmt("(A10,A,A10)", d, " or ", r);
+  const std::string pair = ff::fmt("(A10,A,A10)", fx(d, 10), " or ", fx(r, 10));
   log_line(ctx, " Error in DATAGIT.");
   log_line(ctx, " Can not find the following compartment(s):");
   log_line(ctx, pair);
@@ -65,7 +65,7 @@ void gi_first_pass(RunContext& ctx, ModelState& model, const std::string& RouteF
   console_line(ctx, "  " + pair);
   std::string names;
   for (int i = 1; i <= model.ncomp; ++i) {
-    names += ff::fmt("(A10)", model.compnam[i]);
+    names += fx(model.compnam[i], 10);
     if (i % 30 == 0 || i == model.ncomp) {
       console_line(ctx, "  Array contains: " + names);
       names.clear();

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/stop.h"
 #include "support/banner.h"
+#include "support/prompts.h"
 #include "torvale/biomodel.h"
 #include "torvale/decay_access.h"
 #include "torvale/deposition.h"
@@ -17,8 +18,6 @@
 namespace qiro::torvale {
 
 namespace {
-
-constexpr char kEsc = '\x1b';
 
 std::string padded(const std::string& s, size_t n) {
   std::string out = s.substr(0, std::min(s.size(), n));
@@ -36,12 +35,9 @@ void log_text(TorvaleRun& run, const std::string& line) {
   if (run.log.is_open()) run.log.write_line(line);
 }
 
-void clear_screen(TorvaleRun& run) { show(run.ctx, std::string(" ") + kEsc + "[2J"); }
+void clear_screen(TorvaleRun& run) { ClrScr(run.console); }
 
-void cursor_to(TorvaleRun& run, int row, int col) {
-  if (col == 0) col = 1;
-  show_prompt(run.ctx, std::string(" ") + kEsc + "[" + ff::fmt("(I2.2)", row) + ";" + ff::fmt("(I2.2)", col) + "H");
-}
+void cursor_to(TorvaleRun& run, int row, int col) { CurPos(run.console, row, col); }
 
 // Lines from a given screen column (the control column comes first).
 void show_from(TorvaleRun& run, int column, const std::vector<std::string>& lines) {
@@ -365,11 +361,6 @@ void closing(TorvaleRun& run) {
 }
 
 }  // namespace
-
-std::string case_stem_of(const CaseData& cs, int k) {
-  if (cs.route == 'h') return NUCFORM(cs.parent, cs.LungCls, cs.AmadLetter, k);
-  return NUCFORM(cs.parent, cs.route, '_', k);
-}
 
 int KINMAIN(TorvaleRun& run, const std::vector<std::string>& args) {
   try {

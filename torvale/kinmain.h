@@ -62,7 +62,4 @@ struct TorvaleRun {
 // status of a normal end. Fatal conditions throw Stop after removing the unfinished files.
 int KINMAIN(TorvaleRun& run, const std::vector<std::string>& args);
 
-// The stem of age index k of the case (column 7 and 8 letters by route).
-std::string case_stem_of(const CaseData& cs, int k);
-
 }  // namespace qiro::torvale

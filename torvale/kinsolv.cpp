@@ -1,8 +1,8 @@
 #include "torvale/kinsolv.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "torvale/agewt.h"
+#include "torvale/decay_access.h"
 
 namespace qiro::torvale {
 
@@ -54,6 +55,7 @@ enum class StepForm : unsigned char { none, small, large, full };
 struct StepCoef {
   StepForm form = StepForm::none;
   double k = 0.0, x = 0.0, E = 0.0;
+  double omE = 0.0;  // 1 - E
 };
 
 inline StepCoef step_coef(double k, double dt, double sqeps) {
@@ -70,6 +72,7 @@ inline StepCoef step_coef(double k, double dt, double sqeps) {
   } else {
     c.form = StepForm::full;
     c.E = std::exp(-c.x);
+    c.omE = 1.0 - c.E;
   }
   return c;
 }
@@ -93,7 +96,7 @@ inline void step_apply(const StepCoef& c, double A0, double R, double dt, double
     case StepForm::full: {
       const double Aeq = R / c.k;
       A = (A0 - Aeq) * c.E + Aeq;
-      Q = ((A0 - Aeq) * (1.0 - c.E) + R * dt) / c.k;
+      Q = ((A0 - Aeq) * c.omE + R * dt) / c.k;
       break;
     }
   }
@@ -112,19 +115,6 @@ void console_line(RunContext& ctx, const std::string& line) {
 bool is_excretion(const std::string& name) {
   return name.compare(0, 5, "feces") == 0 || name.compare(0, 5, "urine") == 0 ||
          name.compare(0, 7, "excreta") == 0;
-}
-
-int find_name(const std::array<std::string, kMaxSources + 1>& list, int n, const std::string& name) {
-  auto low = [](std::string s) {
-    for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    auto e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-  };
-  const std::string key = low(name);
-  for (int s = 1; s <= n; ++s) {
-    if (low(list[s]) == key) return s;
-  }
-  return 0;
 }
 
 // Everything of the model the step loop walks, laid out flat once per age.
@@ -161,6 +151,24 @@ Plan make_plan(const ModelState& model, const Chain& chain, bool cpt) {
 }
 
 constexpr int kStdAgeDays[kStdAges + 1] = {0, 0, 365, 1825, 3650, 5475, 7300};
+
+struct ParentRow {
+  const double* Q = nullptr;  // the parent's step integrals by compartment
+  double B = 0.0;             // branching fraction to the member (single precision value)
+};
+
+// One member of a group stepped together.
+constexpr int kLanes = 4;
+struct Lane {
+  double lambda = 0.0;
+  const double* rate = nullptr;  // single-precision rates held exactly in double
+  const StepCoef* coef = nullptr;
+  double* X = nullptr;
+  double* Q = nullptr;
+  float* QQ = nullptr;
+  const std::vector<ParentRow>* parents = nullptr;
+  double bsum = 0.0, csum = 0.0;
+};
 
 }  // namespace
 
@@ -273,13 +281,14 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   }
 
   Clock100(clock);
-  const int iOther = nSOrg > 0 ? find_name(model.csour, nSOrg, "Other") : 0;
+  const std::span<const std::string> sources(model.csour);
+  const int iOther = nSOrg > 0 ? INVECT(ctx, sources, "Other", nSOrg) : 0;
   // Index in csour of every region lumped into "Other" for each member.
   std::vector<std::vector<int>> oth_index(nspec + 1);
   if (in.KinOpt == 1 && iOther > 0) {
     for (int m = 1; m <= nspec; ++m) {
       for (int i = 1; i <= model.nothlist[m]; ++i)
-        oth_index[m].push_back(find_name(model.csour, nSOrg, model.othlist[m][i]));
+        oth_index[m].push_back(INVECT(ctx, sources, model.othlist[m][i], nSOrg));
     }
   }
 
@@ -289,6 +298,14 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   std::vector<StepCoef> coef(static_cast<std::size_t>(nspec + 1) * (p.ncomp + 1));
   bool coef_valid = false;
   double coef_dt = 0.0;
+  // Rate of every inflow entry (in the order of the inflow lists) per member.
+  const int nin = static_cast<int>(p.in_donor.size());
+  std::vector<double> inrate(static_cast<std::size_t>(nspec + 1) * std::max(nin, 1), 0.0);
+  // Parents of each member with the rows of their step integrals.
+  std::vector<std::vector<ParentRow>> ing_rows(nspec + 1);
+  for (int m = 2; m <= nspec; ++m) {
+    for (const auto& par : in.ingrowth[m]) ing_rows[m].push_back({cont.Q[par.j].data(), par.B});
+  }
 
   std::vector<double> body(nspec + 1, 0.0), colsum(nspec + 1, 0.0);
   float w2 = 1.0f;
@@ -365,6 +382,11 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
     }
     if (!coef_valid || dt != coef_dt) {
       for (int m = 1; m <= nspec; ++m) {
+        const float* rmi = &r[static_cast<std::size_t>(m) * rstride];
+        double* ir = &inrate[static_cast<std::size_t>(m) * nin];
+        for (int e = 0; e < nin; ++e) ir[e] = rmi[p.in_tran[e]];
+      }
+      for (int m = 1; m <= nspec; ++m) {
         const float* rm = &r[static_cast<std::size_t>(m) * rstride];
         StepCoef* cm = &coef[static_cast<std::size_t>(m) * (p.ncomp + 1)];
         for (int c = 1; c <= p.nstep; ++c) {
@@ -377,44 +399,61 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
       coef_dt = dt;
     }
 
+    // Members are stepped in groups, member l of a group one compartment behind member l - 1:
+    // every value a cell reads (its parents' integrals of this step in the same compartment,
+    // its own donors' integrals) is then already what the member-by-member, compartment-by-
+    // compartment order gives, while the cells of a group do not wait for each other.
     double total = 0.0;
-    for (int m = 1; m <= nspec; ++m) {
-      const double lambda = chain.lambda[m];
-      if (!nt_only || i == 1) {
-        body[m] = 0.0;
-        colsum[m] = 0.0;
-      }
-      const float* rm = &r[static_cast<std::size_t>(m) * rstride];
-      const StepCoef* cm = &coef[static_cast<std::size_t>(m) * (p.ncomp + 1)];
-      double* Xm = cont.X[m].data();
-      double* Qm = cont.Q[m].data();
-      float* QQm = cont.QQ[m].data();
-      const auto& parents = in.ingrowth[m];
-      double bsum = 0.0, csum = 0.0;
-      for (int c = 1; c <= p.nstep; ++c) {
-        const double A0 = Xm[c];
-        double R = 0.0;
-        if (m > 1 && !parents.empty()) {
-          double g = 0.0;
-          for (const auto& par : parents) g += par.B * cont.Q[par.j][c];
-          R = lambda * g;
+    for (int m0 = 1; m0 <= nspec; m0 += kLanes) {
+      const int lanes = std::min(kLanes, nspec - m0 + 1);
+      Lane lane[kLanes];
+      for (int l = 0; l < lanes; ++l) {
+        const int m = m0 + l;
+        if (!nt_only || i == 1) {
+          body[m] = 0.0;
+          colsum[m] = 0.0;
         }
-        for (int e = p.in_off[c]; e < p.in_off[c + 1]; ++e) R += rm[p.in_tran[e]] * Qm[p.in_donor[e]];
-        R = R / dt;
-        double A = 0.0, Q = 0.0;
-        if (A0 != 0.0 || R != 0.0) step_apply(cm[c], A0, R, dt, A, Q);
-        Xm[c] = A;
-        Qm[c] = Q;
-        QQm[c] = static_cast<float>(QQm[c] + Q);
-        const double add = nt_only ? Q * 86400.0 : A;
-        if (c <= p.nB) {
-          total += A;
-          bsum += add;
-        }
-        csum += add;
+        Lane& L = lane[l];
+        L.lambda = chain.lambda[m];
+        L.rate = &inrate[static_cast<std::size_t>(m) * nin];
+        L.coef = &coef[static_cast<std::size_t>(m) * (p.ncomp + 1)];
+        L.X = cont.X[m].data();
+        L.Q = cont.Q[m].data();
+        L.QQ = cont.QQ[m].data();
+        L.parents = m > 1 ? &ing_rows[m] : nullptr;
       }
-      body[m] += bsum;
-      if (in.cpt) colsum[m] += csum;
+      const int last = p.nstep + lanes - 1;
+      for (int c = 1; c <= last; ++c) {
+        for (int l = 0; l < lanes; ++l) {
+          const int cc = c - l;
+          if (cc < 1 || cc > p.nstep) continue;
+          Lane& L = lane[l];
+          const double A0 = L.X[cc];
+          double R = 0.0;
+          if (L.parents && !L.parents->empty()) {
+            double g = 0.0;
+            for (const auto& par : *L.parents) g += par.B * par.Q[cc];
+            R = L.lambda * g;
+          }
+          for (int e = p.in_off[cc]; e < p.in_off[cc + 1]; ++e) R += L.rate[e] * L.Q[p.in_donor[e]];
+          R = R / dt;
+          double A = 0.0, Q = 0.0;
+          if (A0 != 0.0 || R != 0.0) step_apply(L.coef[cc], A0, R, dt, A, Q);
+          L.X[cc] = A;
+          L.Q[cc] = Q;
+          L.QQ[cc] = static_cast<float>(L.QQ[cc] + Q);
+          const double add = nt_only ? Q * 86400.0 : A;  // (a select, no branch)
+          if (cc <= p.nB) {
+            total += A;
+            L.bsum += add;
+          }
+          L.csum += add;
+        }
+      }
+      for (int l = 0; l < lanes; ++l) {
+        body[m0 + l] += lane[l].bsum;
+        if (in.cpt) colsum[m0 + l] += lane[l].csum;
+      }
     }
 
     if (!frozen && model.nagegrid > 0 && age >= static_cast<float>(model.agegrid[model.nagegrid])) frozen = true;

@@ -8,7 +8,8 @@
 // inflow rate R, where R is taken from step integrals already known: the parents' integrals
 // of this step (parents come first in chain order) and the donors' integrals (this step's for
 // donors earlier in the model order, the previous step's for later ones). The scheme is exact
-// for a single draining pool and first-order accurate in the step length for coupled pools.
+// for a single draining pool, second-order accurate in the step length where every donor
+// precedes its receivers, and first-order where a donor follows its receiver (recycling).
 #pragma once
 #include <array>
 #include <functional>

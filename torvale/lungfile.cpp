@@ -114,7 +114,7 @@ void TIMELNG(RunContext& ctx, ModelState& model, const Chain&, const std::string
       const float f = in.real(columns(l, 11, 10), "the deposition fraction");
       for (int j = 1; j <= kDepRows; ++j) dep.table[j][i] = f;
     }
-    trace(ctx, ff::fmt("(I3,1X,A10)", i, name));
+    trace(ctx, ff::fmt("(I3,1X,A10)", i, fx(name, 10)));
   }
 }
 
@@ -137,7 +137,7 @@ void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     if (kind == LungKind::icrp30 && i <= kMaxDepEntries)
       dep.table[1][i] = in.real(columns(l, 11, 5), "the class fraction");
     if (find_comp(model, name) == 0) {
-      const std::string msg = " Error in DATALNG, compartment " + ff::fmt("(A10)", name) + " not found.";
+      const std::string msg = " Error in DATALNG, compartment " + fx(name, 10) + " not found.";
       console_line(ctx, msg);
       log_line(ctx, msg);
       stop_run(1);
@@ -156,8 +156,8 @@ void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     const std::vector<float> g = onto_grid(model, {0}, {rate});
     const std::string d_in = columns(l, 1, 10), r_in = columns(l, 13, 10);
     if (ctx.trace) {
-      trace(ctx, ff::fmt("(A10,A,A10,1PE10.3)", d_in, " ->", r_in, rate));
-      std::string all = ff::fmt("(A10,A,A10)", d_in, " ->", r_in);
+      trace(ctx, ff::fmt("(A10,A,A10,1PE10.3)", fx(d_in, 10), " ->", fx(r_in, 10), rate));
+      std::string all = ff::fmt("(A10,A,A10)", fx(d_in, 10), " ->", fx(r_in, 10));
       for (int k = 1; k <= model.nagegrid; ++k) all += ff::fmt("(1PE10.3)", g[k]);
       trace(ctx, all);
     }
@@ -166,7 +166,7 @@ void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     const int d = find_comp(model, dn), r = find_comp(model, rn);
     if (d == 0 || r == 0) {
       const std::vector<std::string> msg{" Error in LNGTRACT.", " Can not find the following compartment(s):",
-                                         ff::fmt("(1X,A10,A,A10)", dn, " or", rn)};
+                                         ff::fmt("(1X,A10,A,A10)", fx(dn, 10), " or", fx(rn, 10))};
       for (const auto& m : msg) log_line(ctx, m);
       for (const auto& m : msg) console_line(ctx, m);
       stop_run(1);

@@ -1,5 +1,6 @@
 #include "torvale/modelfile.h"
 
+#include <algorithm>
 #include <span>
 
 #include "platform/fortran_format.h"
@@ -36,6 +37,12 @@ void read_error(RunContext& ctx, const std::string& routine, const std::string& 
 }
 
 std::string trim_right(const std::string& s) { return rtrim(s); }
+
+std::string fx(const std::string& s, size_t n) {
+  std::string out = s.substr(0, std::min(s.size(), n));
+  out.resize(n, ' ');
+  return out;
+}
 
 std::string columns(const std::string& line, int from, int width) {
   std::string out(static_cast<size_t>(width), ' ');

@@ -42,6 +42,8 @@ void wait_enter(RunContext& ctx);
 
 // Text up to its last non-blank character.
 std::string trim_right(const std::string& s);
+// Text blank-padded or cut to n characters (a fixed-length field for an A edit descriptor).
+std::string fx(const std::string& s, size_t n);
 // Columns from..from+width-1 (1-based) of a line, blank-padded to width.
 std::string columns(const std::string& line, int from, int width);
 // Model name of a compartment field: letters lowered, inner blanks turned into "_", trimmed.

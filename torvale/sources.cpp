@@ -97,7 +97,7 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
     trace(ctx, "In COMPRAKE:" + ff::fmt("(I3)", model.ncomp) + " compartments:");
     std::string line;
     for (int i = 1; i <= model.ncomp; ++i) {
-      line += ff::fmt("(I3,1X,A10)", i, model.compnam[i]);
+      line += ff::fmt("(I3,1X,A10)", i, fx(model.compnam[i], 10));
       if (i % 5 == 0 || i == model.ncomp) {
         trace(ctx, line);
         line.clear();
@@ -127,7 +127,7 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
   log_line(ctx, " Source      Biokinetic Compartments ");
   // 6. Each region with its compartments, spelled as the standard names file spells it.
   for (int s = 1; s <= model.nSOrg; ++s) {
-    std::string line = " " + ff::fmt("(A8)", model.csour[s]) + " <- ";
+    std::string line = " " + fx(model.csour[s], 8) + " <- ";
     int on_line = 0;
     for (int i : map.comps[s]) {
       if (on_line == 8) {
@@ -135,7 +135,7 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
         line = std::string(13, ' ');
         on_line = 0;
       }
-      line += ff::fmt("(A10,1X)", model.compnam[i]);
+      line += fx(model.compnam[i], 10) + " ";
       ++on_line;
     }
     log_line(ctx, line);
@@ -143,7 +143,7 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
     for (int k = 1; k <= model.stdsrc.count && std_index == 0; ++k)
       if (lower(model.stdsrc.name[k]) == lower(trim_right(model.csour[s]))) std_index = k;
     if (std_index == 0) {
-      const std::vector<std::string> msg{" The source region " + ff::fmt("(A8)", model.csour[s]) +
+      const std::vector<std::string> msg{" The source region " + fx(model.csour[s], 8) +
                                              " is not in STDNAME.TXT file.",
                                          " Check the biokinetic data files for possible errors."};
       for (const auto& l : msg) log_line(ctx, l);
@@ -173,7 +173,7 @@ void READMS(RunContext& ctx, ModelState& model) {
         (rm.error == RegMassError::end_of_file && rm.sources.rows.empty())) {
       const std::vector<std::string> msg{" An error was encountered in routine READMS",
                                          " The starting delimiter for the list of source regions was not found",
-                                         " in the first 100 lines in file " + ff::fmt("(A12)", kMassFiles[j].key) + ".",
+                                         " in the first 100 lines in file " + fx(kMassFiles[j].key, 12) + ".",
                                          " Check this file and restore from distribution disk ifit has been corrupted."};
       for (const auto& l : msg) log_line(ctx, l);
       for (const auto& l : msg) console_line(ctx, l);
@@ -199,7 +199,7 @@ void READMS(RunContext& ctx, ModelState& model) {
       }
     }
     for (int s = 1; s <= model.nSOrg; ++s) {
-      const std::string region = ff::fmt("(A8)", model.csour[s]);
+      const std::string region = fx(model.csour[s], 8);
       if (bone_kind(region, "Bone-S")) map.BoneSurf = true;
       if (bone_kind(region, "Bone-V")) map.BoneVolm = true;
     }
@@ -219,7 +219,7 @@ void READMS(RunContext& ctx, ModelState& model) {
   // 4. One line per region.
   for (int s = 1; s <= model.nSOrg; ++s) {
     const auto& v = map.mass[s];
-    log_line(ctx, " " + ff::fmt("(A8,1P,6E9.2)", model.csour[s], v[1], v[2], v[3], v[4], v[5], v[6]));
+    log_line(ctx, " " + ff::fmt("(A8,1P,6E9.2)", fx(model.csour[s], 8), v[1], v[2], v[3], v[4], v[5], v[6]));
   }
 }
 

@@ -1,18 +1,16 @@
 #include "torvale/timegrid.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/fortran_format.h"
 #include "platform/stop.h"
 #include "platform/textfile.h"
+#include "torvale/modelfile.h"
 
 namespace qiro::torvale {
 
 namespace {
-
-void log_line(RunContext& ctx, const std::string& line) {
-  if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
-}
 
 [[noreturn]] void bad_file(RunContext& ctx, const std::string& routine, const std::string& what,
                            const std::string& path) {
@@ -109,6 +107,18 @@ OutputTimes read_output_times(RunContext& ctx, const std::string& path, int& Num
     }
   }
   return out;
+}
+
+// The time grids are located like every data file; their directory lines are those of the
+// main program's provenance block, so nothing is written here.
+StepTable TIMIN(RunContext& ctx) {
+  const std::string path = locate_model_file(ctx, "timin.dat", "", "ini ", "Computational times read from:", false);
+  return read_step_table(ctx, path);
+}
+
+OutputTimes WRITIM(RunContext& ctx, int& NumWrt) {
+  const std::string path = locate_model_file(ctx, "writim.dat", "", "ini ", "Writing times read from:", false);
+  return read_output_times(ctx, path, NumWrt);
 }
 
 }  // namespace qiro::torvale

@@ -1,5 +1,8 @@
 #include "vestin/runio.h"
 
+#include <array>
+#include <cstdint>
+
 #include "platform/paths.h"
 #include "platform/stop.h"
 #include "support/ini.h"

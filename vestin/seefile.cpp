@@ -185,7 +185,7 @@ int SeeHead(State& st) {
   else if (qiro::fs::file_exists(qiro::fs::executable_path("..\\bin\\VESTIN.exe")))
     root = "..\\";
   else {
-    const std::string c9(9, ' ');
+    const std::string c9(10, ' ');
     st.msg.fatal_screen({c9 + "Can not find the exe file \\BIN\\VESTIN.EXE", c9 + "Check the BIN subdirectory for the above file",
                          c9 + "and restore from the distribution disk.", c9 + "VESTIN execution is terminated."});
   }

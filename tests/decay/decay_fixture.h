@@ -88,13 +88,13 @@ class Scratch : public ::testing::Test {
 };
 
 // A run context whose console reads from `input` and writes to `out`; log optional.
-struct Run {
+struct TestRun {
   std::istringstream in;
   std::ostringstream out;
   Console console{in, out};
   TextWriter log;
   torvale::RunContext ctx;
-  explicit Run(const std::string& input = "", bool batch = false) : in(input) {
+  explicit TestRun(const std::string& input = "", bool batch = false) : in(input) {
     ctx.console = &console;
     ctx.batch = batch;
   }

@@ -204,6 +204,31 @@ TEST(FortranFormat, ListDirectedEdges) {
   EXPECT_EQ(v, 2.5);
 }
 
+TEST(FortranFormat, ListDirectedTextKeepsPathSlashes) {
+  std::string key, path;
+  int n = -1;
+  EXPECT_EQ(ff::read_list_from("index.dat /opt/qiro/dat/nuc/demo.ndx 162", key, path, n), 3);
+  EXPECT_EQ(path, "/opt/qiro/dat/nuc/demo.ndx");
+  EXPECT_EQ(n, 162);
+  EXPECT_EQ(ff::read_list_from("timin.dat C:\\QIRO\\dat\\bio\\timin.dat, 0", key, path, n), 3);
+  EXPECT_EQ(path, "C:\\QIRO\\dat\\bio\\timin.dat");
+  // A lone "/" ends the read also before a text target; after a number it always does.
+  path = "kept";
+  EXPECT_EQ(ff::read_list_from("key / more", key, path), 1);
+  EXPECT_EQ(path, "kept");
+  EXPECT_EQ(ff::read_list_from("key 5/x", key, n, path), 2);
+  EXPECT_EQ(n, 5);
+}
+
+TEST(FortranFormat, ClosingDollarLeavesThePromptOpen) {
+  const ff::Format prompt("(' Name of activity file no.',I2,', .act added -> ',$)");
+  EXPECT_TRUE(prompt.leaves_line_open());
+  EXPECT_EQ(ff::write_records(prompt, {3}), (std::vector<std::string>{" Name of activity file no. 3, .act added -> "}));
+  EXPECT_FALSE(ff::Format("(A)").leaves_line_open());
+  EXPECT_THROW(ff::Format("(A,$,I3)"), ff::FormatError);
+  EXPECT_THROW(ff::Format("(2(A,$))"), ff::FormatError);
+}
+
 TEST(FortranFormat, MalformedFieldsAreErrorsNotValues) {
   struct Bad {
     const char* format;
@@ -245,6 +270,15 @@ TEST(FortranFormat, MalformedFormatsAndMismatchedItemsAreErrors) {
   EXPECT_THROW(ff::read("(F5.1)", "  1.0", s), ff::FormatError);
   int i = 0;
   EXPECT_THROW(ff::read("(F5.1)", "  1.0", i), ff::FormatError);
+}
+
+TEST(FortranFormat, RunawayFormatsEndInAnErrorNotAHang) {
+  EXPECT_THROW(ff::fmt("(9999(9999X),I1)", 1), ff::FormatError);
+  EXPECT_THROW(ff::fmt("(9999(9999/))"), ff::FormatError);
+  int i = 0;
+  EXPECT_THROW(ff::read("(9999(9999/),I1)", "1", i), ff::FormatError);
+  EXPECT_EQ(ff::fmt("(F250.200)", 1.0).size(), 250u);
+  EXPECT_EQ(ff::fmt("(1P,F400.3)", 1e300).size(), 400u);
 }
 
 TEST(FortranFormat, NonFiniteValuesDoNotBreakTheLayout) {

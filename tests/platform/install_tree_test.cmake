@@ -31,10 +31,13 @@ foreach(f dat/nuc/demo.ndx hlp/one.hpp ini/TORVALE.INI)
     message(FATAL_ERROR "file ${f} missing from the installed tree")
   endif()
 endforeach()
-file(READ ${root}/ini/TORVALE.INI ini)
-set(want "TIMES      ${root}\\dat\\mis\\timin.dat 0\r\nINDEX      ${root}/dat/nuc/demo.ndx 1\r\n")
+# Compared byte for byte (as hex, since a text read would drop the CRs).
+file(WRITE ${WORK}/want.ini "TIMES      ${root}\\dat\\mis\\timin.dat 0\r\nINDEX      ${root}/dat/nuc/demo.ndx 1\r\n")
+file(READ ${WORK}/want.ini want HEX)
+file(READ ${root}/ini/TORVALE.INI ini HEX)
 if(NOT ini STREQUAL want)
-  message(FATAL_ERROR "TORVALE.INI is\n${ini}\nbut should be\n${want}")
+  file(READ ${root}/ini/TORVALE.INI text)
+  message(FATAL_ERROR "TORVALE.INI is\n${text}\n(${ini})\nbut should be\n${want}")
 endif()
 
 # Without any data folder the tree is still laid out.

@@ -160,6 +160,69 @@ write(*,'(A)') '#W77'
 write(*,"(2(1X,A1))") "a", "b"
 write(*,'(A)') '#W78'
 write(*,"(A7,1X,A8,1X,A2,1P,E8.1)") "Sr-90", "s", "1", 100000.0d0
+write(*,'(A)') '#W79'
+write(*,"('Total',5X,A1,2X,1P,5E10.3,' Mortality',/,13X,5E10.3,' Morbidity',/,13X,5E10.3,' Life lost (y)')") "M", 1d-09,&
+& 2d-09, 3d-09, 4d-09, 5d-09, 1.5d-09, 2.5d-09, 3.5d-09, 4.5d-09, 5.5d-09, 0.1d0, 0.2d0, 0.3d0, 0.4d0, 0.5d0
+write(*,'(A)') '#W80'
+write(*,"(10X,A1,I2,1P,5E10.3,' Mortality',/,13X,1P,5E10.3,' Morbidity')") "F", 7, 1.0d0, 2.0d0, 3.0d0, 4.0d0, 5.0d0, 6.&
+&0d0, 7.0d0, 8.0d0, 9.0d0, 10.0d0
+write(*,'(A)') '#W81'
+write(*,"('Cancers',4X,5(I6,'-',I3))") 0, 1, 1, 5, 5, 10, 10, 15, 15, 110
+write(*,'(A)') '#W82'
+write(*,"(/,' Source organ names in SEE files are:',/,(6X,6(A1,A8,'""',2X)))") """", "Lungs", """", "Liver", """", "Kidn&
+&eys", """", "RBM", """", "Cort", """", "Trab", """", "UB_Cont", """", "LLI_Cont"
+write(*,'(A)') '#W83'
+write(*,"(' Exposure ages (days) in activity files are:',/,1X,14F8.1)") 0.0d0, 100.0d0, 365.0d0
+write(*,'(A)') '#W84'
+write(*,"(A7,' inhalation intake, f1 =',1P,E8.1,' amad =',0P,F5.2,' Class/Exposure = ',A3)") "Pu-239", 0.0005d0, 1.0d0, &
+&"m  "
+write(*,'(A)') '#W85'
+write(*,"(A7,' ingestion intake: ',(A),', f1 =',1P,E8.1)") "Sr-90", "adult", 0.3d0
+write(*,'(A)') '#W86'
+write(*,"(A10,' intake at age',F6.1,' yr.')") "Inhalation", 15.0d0
+write(*,'(A)') '#W87'
+write(*,"(' Elapsed time (100 s) =',I8)") 123456
+write(*,'(A)') '#W88'
+write(*,"(' Nuclide',28(1X,A8),2(1X,A8))") "Adrenals", "UB_Wall"
+write(*,'(A)') '#W89'
+write(*,"('Nuclide  AMAD  f1/Class    Cancer  ',10(2X,I2,'-',I3,1X),1X,A30)") 0, 1, 1, 5
+write(*,'(A)') '#W90'
+write(*,"(/,' **** FATAL ERROR in subr. CkSEE: LowLetPresent =',I2,' & HiLetPresent =',I2,';',/,6X,'should have values o&
+&f 0 or 1 ****')") 2, 0
+write(*,'(A)') '#W91'
+write(*,"(' **** FATAL ERROR: number of values in array passed to subroutine WRLINE',/,6X,'is',I4,'; maximum allowed is'&
+&,I4,' ****')") 61, 60
+write(*,'(A)') '#W92'
+write(*,"(A8,1X,A1,7E10.3)") "Bone", "B", 1.0d0, 2.0d0, 3.0d0
+write(*,'(A)') '#W93'
+write(*,"(19X,'Total    ',1P,10E9.2,1X,A12,2(1X,A8))") 1.0d0, 2.0d0, 3.0d0, 4.0d0, 5.0d0, 6.0d0, 7.0d0, 8.0d0, 9.0d0, 1d&
+&-12, "x", "a", "b"
+write(*,'(A)') '#W94'
+write(*,"(1X,A,' file ',A,' already exists --')") "Activity", "sr90ha01.act"
+write(*,'(A)') '#W95'
+write(*,"(250A1)") "a", "b", "c"
+write(*,'(A)') '#W96'
+write(*,"(1X,14F8.1)") -0.04d0, 99999.95d0, 1234567.0d0
+write(*,'(A)') '#W97'
+write(*,"(1P,E10.3,2(1X,E9.2))") -9.9995d-100, 0.0d0, 1d-05
+write(*,'(A)') '#W98'
+write(*,"(1P,3E10.2)") 1.0d0, 2.0d0, 3.0d0, 4.0d0, 5.0d0
+write(*,'(A)') '#W99'
+write(*,"(I3,1P,E10.3,0P,F8.3)") 1, 0.5d0, 0.5d0, 2, 1.5d0, 1.5d0
+write(*,'(A)') '#W100'
+write(*,"(-1PE11.3)") -123.456d0
+write(*,'(A)') '#W101'
+write(*,"(2PE12.3)") 0.000123456d0
+write(*,'(A)') '#W102'
+write(*,"(D10.3)") 6.02d+23
+write(*,'(A)') '#W103'
+write(*,"(1PG12.4)") 1d-07
+write(*,'(A)') '#W104'
+write(*,"(1PG12.4)") 12.5d0
+write(*,'(A)') '#W105'
+write(*,"(G10.3)") 0.0d0
+write(*,'(A)') '#W106'
+write(*,"(1PES10.2)") 99.5d0
 write(*,'(A)') '#R0'
 block
 character(len=5) :: rec

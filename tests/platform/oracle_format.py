@@ -4,9 +4,11 @@
 The cases are listed once here. The script writes oracle_format.f90 (kept beside the tests),
 compiles and runs it, and writes format_cases.inc with the strings gfortran produced.
 Run it again after adding a case:  python3 tests/platform/oracle_format.py
+With --check it writes nothing and fails when the stored strings differ from gfortran's.
 """
 import os
 import subprocess
+import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -98,6 +100,43 @@ WRITES = [
     ("(1X,A8,1X)", ["x"]),
     ("(2(1X,A1))", ["a", "b"]),
     ("(A7,1X,A8,1X,A2,1P,E8.1)", ["Sr-90", "s", "1", 1.0e5]),
+    ("('Total',5X,A1,2X,1P,5E10.3,' Mortality',/,13X,5E10.3,' Morbidity',/,13X,5E10.3,' Life lost (y)')",
+     ["M", 1.0e-9, 2.0e-9, 3.0e-9, 4.0e-9, 5.0e-9, 1.5e-9, 2.5e-9, 3.5e-9, 4.5e-9, 5.5e-9,
+      0.1, 0.2, 0.3, 0.4, 0.5]),
+    ("(10X,A1,I2,1P,5E10.3,' Mortality',/,13X,1P,5E10.3,' Morbidity')",
+     ["F", 7, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0]),
+    ("('Cancers',4X,5(I6,'-',I3))", [0, 1, 1, 5, 5, 10, 10, 15, 15, 110]),
+    ("(/,' Source organ names in SEE files are:',/,(6X,6(A1,A8,'\"',2X)))",
+     ['"', "Lungs", '"', "Liver", '"', "Kidneys", '"', "RBM", '"', "Cort", '"', "Trab",
+      '"', "UB_Cont", '"', "LLI_Cont"]),
+    ("(' Exposure ages (days) in activity files are:',/,1X,14F8.1)", [0.0, 100.0, 365.0]),
+    ("(A7,' inhalation intake, f1 =',1P,E8.1,' amad =',0P,F5.2,' Class/Exposure = ',A3)",
+     ["Pu-239", 5.0e-4, 1.0, "m  "]),
+    ("(A7,' ingestion intake: ',(A),', f1 =',1P,E8.1)", ["Sr-90", "adult", 0.3]),
+    ("(A10,' intake at age',F6.1,' yr.')", ["Inhalation", 15.0]),
+    ("(' Elapsed time (100 s) =',I8)", [123456]),
+    ("(' Nuclide',28(1X,A8),2(1X,A8))", ["Adrenals", "UB_Wall"]),
+    ("('Nuclide  AMAD  f1/Class    Cancer  ',10(2X,I2,'-',I3,1X),1X,A30)", [0, 1, 1, 5]),
+    ("(/,' **** FATAL ERROR in subr. CkSEE: LowLetPresent =',I2,' & HiLetPresent =',I2,';',/,6X,"
+     "'should have values of 0 or 1 ****')", [2, 0]),
+    ("(' **** FATAL ERROR: number of values in array passed to subroutine WRLINE',/,6X,'is',I4,"
+     "'; maximum allowed is',I4,' ****')", [61, 60]),
+    ("(A8,1X,A1,7E10.3)", ["Bone", "B", 1.0, 2.0, 3.0]),
+    ("(19X,'Total    ',1P,10E9.2,1X,A12,2(1X,A8))",
+     [1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 1.0e-12, "x", "a", "b"]),
+    ("(1X,A,' file ',A,' already exists --')", ["Activity", "sr90ha01.act"]),
+    ("(250A1)", ["a", "b", "c"]),
+    ("(1X,14F8.1)", [-0.04, 99999.95, 1234567.0]),
+    ("(1P,E10.3,2(1X,E9.2))", [-9.9995e-100, 0.0, 1.0e-5]),
+    ("(1P,3E10.2)", [1.0, 2.0, 3.0, 4.0, 5.0]),
+    ("(I3,1P,E10.3,0P,F8.3)", [1, 0.5, 0.5, 2, 1.5, 1.5]),
+    ("(-1PE11.3)", [-123.456]),
+    ("(2PE12.3)", [0.000123456]),
+    ("(D10.3)", [6.02e23]),
+    ("(1PG12.4)", [1.0e-7]),
+    ("(1PG12.4)", [12.5]),
+    ("(G10.3)", [0.0]),
+    ("(1PES10.2)", [99.5]),
 ]
 
 # Fixed-column input cases: (format, record, kinds). Kinds: d double, f single, i integer,
@@ -195,12 +234,17 @@ def fort_show(kind, name):
     return f"write(*,'(A)') '[' // {name} // ']'"
 
 
+def fq(text):
+    """A text inside a Fortran double-quoted constant."""
+    return text.replace('"', '""')
+
+
 def make_fortran():
     lines = ["program oracle_format", "implicit none"]
     for k, (fmt, items) in enumerate(WRITES):
         lines.append(f"write(*,'(A)') '#W{k}'")
         args = ", ".join(fort_value(v) for v in items)
-        lines.append(f'write(*,"{fmt}") {args}'.rstrip())
+        lines.append(f'write(*,"{fq(fmt)}") {args}'.rstrip())
     for k, (fmt, rec, kinds) in enumerate(READS):
         lines.append(f"write(*,'(A)') '#R{k}'")
         lines.append("block")
@@ -208,7 +252,7 @@ def make_fortran():
         names = [f"v{j}" for j in range(len(kinds))]
         lines += [fort_decl(kd, n) for kd, n in zip(kinds, names)]
         lines.append(f'rec = "{rec}"')
-        lines.append(f'read(rec,"{fmt}") {", ".join(names)}')
+        lines.append(f'read(rec,"{fq(fmt)}") {", ".join(names)}')
         lines += [fort_show(kd, n) for kd, n in zip(kinds, names)]
         lines.append("end block")
     for k, (recs, kinds) in enumerate(LISTS):
@@ -249,10 +293,25 @@ def run_oracle(source):
 
 
 def main():
-    source = os.path.join(HERE, "oracle_format.f90")
-    with open(source, "w") as f:
-        f.write(make_fortran())
-    blocks = run_oracle(source)
+    check = "--check" in sys.argv[1:]
+    with tempfile.TemporaryDirectory() as tmp:
+        source = os.path.join(tmp if check else HERE, "oracle_format.f90")
+        with open(source, "w") as f:
+            f.write(make_fortran())
+        blocks = run_oracle(source)
+    table = make_table(blocks)
+    target = os.path.join(HERE, "format_cases.inc")
+    if check:
+        with open(target) as f:
+            if f.read() != table:
+                sys.exit("format_cases.inc differs from gfortran's output: run oracle_format.py")
+        print("format_cases.inc agrees with gfortran")
+        return
+    with open(target, "w") as f:
+        f.write(table)
+
+
+def make_table(blocks):
     rows = ["// Made by oracle_format.py from gfortran's output; do not edit by hand.", "",
             "const WriteCase kWriteCases[] = {"]
     for k, (fmt, items) in enumerate(WRITES):
@@ -270,8 +329,7 @@ def main():
         vals = ", ".join(cpp_string(x) for x in blocks["L%d" % k])
         rows.append(f"    {{{{{rr}}}, {{{kk}}}, {{{vals}}}}},")
     rows.append("};")
-    with open(os.path.join(HERE, "format_cases.inc"), "w") as f:
-        f.write("\n".join(rows) + "\n")
+    return "\n".join(rows) + "\n"
 
 
 if __name__ == "__main__":

@@ -24,7 +24,7 @@ TEST(Stop, RunMainTurnsStopsIntoExitStatus) {
   EXPECT_EQ(run([] { return 0; }).status, 0);
   const Outcome coded = run([]() -> int { qiro::stop_with_code("1"); });
   EXPECT_EQ(coded.status, 1);
-  EXPECT_EQ(coded.shown, " 1\n");
+  EXPECT_EQ(coded.shown, "1\n");
   const Outcome plain = run([]() -> int { qiro::stop_run(); });
   EXPECT_EQ(plain.status, 1);
   EXPECT_EQ(plain.shown, "");

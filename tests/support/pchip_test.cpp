@@ -235,9 +235,10 @@ std::vector<OracleSet> read_oracle() {
   return sets;
 }
 
-// Relative difference; a result that should be 0 must be 0 to the scale of the data.
-double rel(double got, double want, double scale) {
-  return std::fabs(got - want) / std::max(std::fabs(want), scale);
+// Relative difference; an expected 0 must be met exactly.
+double rel(double got, double want) {
+  if (want == 0.0) return got == 0.0 ? 0.0 : 1.0;
+  return std::fabs(got - want) / std::fabs(want);
 }
 
 TEST(PchipOracle, RandomMonotoneAndPeakedSets) {
@@ -252,12 +253,10 @@ TEST(PchipOracle, RandomMonotoneAndPeakedSets) {
     int ierr = -9;
     PCHIM(o.n, o.x.data(), o.f.data(), d.data(), 1, ierr);
     EXPECT_EQ(ierr, o.changes);
-    double slope_scale = 0.0, f_scale = 0.0;
-    for (int i = 0; i + 1 < o.n; ++i)
-      slope_scale = std::max(slope_scale, std::fabs((o.f[i + 1] - o.f[i]) / (o.x[i + 1] - o.x[i])));
+    double f_scale = 0.0;
     for (double v : o.f) f_scale = std::max(f_scale, std::fabs(v));
     for (int i = 0; i < o.n; ++i) {
-      const double r = rel(d[i], o.d[i], 1e-300);
+      const double r = rel(d[i], o.d[i]);
       worst = std::max(worst, r);
       EXPECT_LE(r, 1e-12) << "derivative " << i + 1 << ": " << d[i] << " vs " << o.d[i];
     }
@@ -268,21 +267,21 @@ TEST(PchipOracle, RandomMonotoneAndPeakedSets) {
     const int outside = (o.xe[3] < o.x.front() || o.xe[3] > o.x.back()) ? 1 : 0;
     EXPECT_EQ(ierr, outside);
     for (int i = 0; i < 4; ++i) {
-      const double r = rel(fe[i], o.fe[i], 1e-300);
+      const double r = rel(fe[i], o.fe[i]);
       worst = std::max(worst, r);
       EXPECT_LE(r, 1e-12) << "value at " << o.xe[i] << ": " << fe[i] << " vs " << o.fe[i];
     }
 
     const double v = PCHID(o.n, o.x.data(), o.f.data(), d.data(), 1, skip, o.ia, o.ib, ierr);
     EXPECT_EQ(ierr, 0);
-    double r = rel(v, o.pchid, 1e-300);
+    double r = rel(v, o.pchid);
     worst = std::max(worst, r);
     EXPECT_LE(r, 1e-12) << "integral of points " << o.ia << " to " << o.ib;
 
     const double w = pchip::interval_integral(o.n, o.x.data(), o.f.data(), d.data(), 1, skip, o.a, o.b, ierr);
     const int code = ((o.a < o.x.front() || o.a > o.x.back()) ? 1 : 0) + ((o.b < o.x.front() || o.b > o.x.back()) ? 2 : 0);
     EXPECT_EQ(ierr, code);
-    r = rel(w, o.integral, 1e-300);
+    r = rel(w, o.integral);
     worst = std::max(worst, r);
     EXPECT_LE(r, 1e-12) << "integral from " << o.a << " to " << o.b;
 
@@ -294,11 +293,13 @@ TEST(PchipOracle, RandomMonotoneAndPeakedSets) {
       DPCHFE(o.n, o.x.data(), o.f.data(), d.data(), 1, skip, 64, probe.data(), pv.data(), ierr);
       for (int i = 1; i < 64; ++i) {
         const double step = pv[i] - pv[i - 1];
-        if (o.kind == 0) EXPECT_GE(step, -1e-12 * f_scale);
-        if (o.kind == 1) EXPECT_LE(step, 1e-12 * f_scale);
+        if (o.kind == 0) {
+          EXPECT_GE(step, -1e-12 * f_scale);
+        } else {
+          EXPECT_LE(step, 1e-12 * f_scale);
+        }
       }
     }
-    (void)slope_scale;
   }
   EXPECT_GT(monotone_checked, 1000);
   RecordProperty("worst_relative_difference", std::to_string(worst));

@@ -17,6 +17,9 @@ void ModelFixture::SetUp() {
                                                            "tests/torvale_model/data"))
     std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
   std::filesystem::current_path(dir_);
+  out_.str("");
+  in_.str("");
+  in_.clear();
   console_ = std::make_unique<Console>(in_, out_);
   ASSERT_TRUE(log_.open("case.log", TextWriter::Mode::create));
   ASSERT_TRUE(dirblock_.open("dirblock.tmp", TextWriter::Mode::create));
@@ -24,6 +27,8 @@ void ModelFixture::SetUp() {
   ctx_.log = &log_;
   ctx_.dirblock = &dirblock_;
   ctx_.batch = true;
+  ctx_.BioDir = ".\\";
+  ctx_.F1Dir = ".\\";
   model_ = std::make_unique<ModelState>();
   set_chain({"Sr-90"});
 }

@@ -19,7 +19,7 @@
 namespace qiro::torvale::test {
 
 class ModelFixture : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 

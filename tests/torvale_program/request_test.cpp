@@ -1,7 +1,9 @@
 // The request file for VESTIN: record layout, dose and table type, age groups, targets.
 #include <gtest/gtest.h>
 
+#include "platform/paths.h"
 #include "platform/stop.h"
+#include "torvale/decay_access.h"
 #include "platform/textfile.h"
 #include "torvale/request.h"
 #include "workdir.h"
@@ -77,6 +79,7 @@ TEST(Request, WholeFileOfAnAbsorbedDoseIngestionCase) {
       rec("END SOURCE REGIONS      | Delimeter END SOUR"),
       rec("TARGET REGIONS          | Delimeter TARGET REGIONS"),
       rec("Liver                   |"),
+      rec("reserved                |"),
       rec("ET1-bas                 |"),
       rec("AI                      |"),
       rec("Colon                   |"),
@@ -132,12 +135,12 @@ TEST(Request, TargetsByRouteAndLungModel) {
     std::vector<std::string> targets;
   };
   const std::vector<Row> table = {
-      {'h', 'a', {"Liver", "Lung_NP", "lng_tiss", "Colon"}},
-      {'h', 'b', {"Liver", "ET1-bas", "AI", "Colon"}},
-      {'h', 'c', {"Liver", "ET1-bas", "AI", "Colon"}},
-      {'h', ' ', {"Liver", "ET1-bas", "AI", "Lung_NP", "lng_tiss", "Colon"}},
-      {'g', 'a', {"Liver", "ET1-bas", "AI", "Colon"}},
-      {'j', ' ', {"Liver", "ET1-bas", "AI", "Colon"}},
+      {'h', 'a', {"Liver", "reserved", "Lung_NP", "lng_tiss", "Colon"}},
+      {'h', 'b', {"Liver", "reserved", "ET1-bas", "AI", "Colon"}},
+      {'h', 'c', {"Liver", "reserved", "ET1-bas", "AI", "Colon"}},
+      {'h', ' ', {"Liver", "reserved", "ET1-bas", "AI", "Lung_NP", "lng_tiss", "Colon"}},
+      {'g', 'a', {"Liver", "reserved", "ET1-bas", "AI", "Colon"}},
+      {'j', ' ', {"Liver", "reserved", "ET1-bas", "AI", "Colon"}},
   };
   for (const auto& r : table) {
     const auto lines = write_request('a', 7300, r.lung, r.route);

@@ -154,6 +154,7 @@ struct Pair {
   bool recycling;
   double lambda;
   const Reference* ref;
+  double order;  // error ratio expected when the step is halved
 };
 
 // Largest absolute error over the compartments and the reference times for one step length.
@@ -187,19 +188,20 @@ double max_error(const Pair& p, double dt) {
   return err;
 }
 
-TEST(Kinsolv, SeriesAndRecyclingAgainstMatrixExponentialConvergeAtFirstOrder) {
-  const Pair pairs[] = {{"series", false, 0.01, kSeries}, {"recycling", true, 0.02, kRecycling}};
+// Feed-forward donors give their integral of the same step (second order); a donor later in
+// the model order gives the previous step's (first order).
+TEST(Kinsolv, SeriesAndRecyclingAgainstMatrixExponentialConvergeAtTheirOrder) {
+  const Pair pairs[] = {{"series", false, 0.01, kSeries, 4.0}, {"recycling", true, 0.02, kRecycling, 2.0}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.name);
     std::vector<double> err;
     for (double dt : {0.2, 0.1, 0.05, 0.025}) err.push_back(max_error(p, dt));
     for (std::size_t k = 1; k < err.size(); ++k) {
       const double ratio = err[k - 1] / err[k];
-      std::printf("%s dt %g err %g ratio %g\n", p.name, 0.4 / (1 << k), err[k], ratio);
-      EXPECT_GT(ratio, 1.8) << k;
-      EXPECT_LT(ratio, 2.2) << k;
+      EXPECT_GT(ratio, 0.9 * p.order) << k;
+      EXPECT_LT(ratio, 1.1 * p.order) << k;
     }
-    EXPECT_LT(err.back(), 5e-3);
+    EXPECT_LT(err.back(), p.order == 4.0 ? 1e-5 : 3e-3);
   }
 }
 

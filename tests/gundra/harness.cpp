@@ -1,0 +1,46 @@
+#include "tests/gundra/harness.h"
+
+#include "gundra/ratemain.h"
+#include "platform/stop.h"
+
+namespace gundra_test {
+
+qiro::ClockReading fixed_clock() {
+  qiro::ClockReading r;
+  r.year = 2006;
+  r.month = 7;
+  r.day = 15;
+  r.hour = 14;
+  r.minute = 5;
+  return r;
+}
+
+RunResult run_gundra(Tree& tree, const std::vector<std::string>& args, const std::string& input) {
+  tree.enter();
+  std::istringstream in(input);
+  std::ostringstream out;
+  qiro::Console con(in, out);
+  auto st = std::make_unique<qiro::gundra::State>(con, [] { return fixed_clock(); });
+  RunResult r;
+  try {
+    r.status = qiro::gundra::RateMain(*st, args);
+  } catch (const qiro::Stop& s) {
+    r.status = s.status;
+  }
+  r.console = out.str();
+  return r;
+}
+
+Bench::Bench(const std::string& input) : in(input) {
+  st = std::make_unique<qiro::gundra::State>(con, [] { return fixed_clock(); });
+}
+
+void write_case_list(Tree& tree, const std::vector<std::string>& stems, const std::string& dose) {
+  std::string text;
+  for (const auto& s : stems) text += s + "\n";
+  text += "End List\n" + dose + "\n";
+  tree.write("$StemNam.DIR", text);
+  tree.write(stems.front() + ".log", "---- case log\n");
+}
+
+}  // namespace gundra_test

@@ -1,0 +1,16 @@
+# Expected age-blending fractions (single precision) for attained ages in days.
+import numpy as np
+f32 = np.float32
+see_age = [0, 365, 1825, 3650, 5475, 7300]
+for a in [0, 100, 364.9, 365, 1000, 1825, 3000, 7299.5, 7300, 9000]:
+    a = f32(a)
+    g = next((k for k in range(1, 6) if see_age[k] > int(a)), 5)  # 0-based upper slot
+    f = (a - f32(see_age[g - 1])) / f32(see_age[g] - see_age[g - 1])
+    q = f32(1) - f
+    if a < 365:
+        f = f32(f ** (f32(0.7) * q ** f32(10) + f32(0.3)))
+    elif a < 1825:
+        f = f32(f ** (f32(0.5) * q ** f32(5) + f32(0.5)))
+    if a >= 7300:
+        f = f32(1)
+    print("{%gf, %d, %.9gf}," % (a, g + 1, f))

@@ -1,0 +1,304 @@
+// Regional deposition (AMADPAR), the ICRP-66 deposition table (DEP66), the lung model files
+// and the initial lung contents of an inhalation case.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "model_fixture.h"
+#include "torvale/deposition.h"
+#include "torvale/lungfile.h"
+#include "torvale/modelfile.h"
+#include "torvale/sources.h"
+
+namespace qiro::torvale::test {
+namespace {
+
+// Expected values from oracle_amadpar.py (AMAD, D1, D2, D3).
+struct AmadCase {
+  float amad;
+  double d1, d2, d3;
+};
+const AmadCase kAmadCases[] = {
+    {0.00f, 0.3000000, 0.0800000, 0.2500000},  {-1.00f, 0.1000000, 0.1700000, 0.6150000},
+    {0.05f, 0.1000000, 0.1700000, 0.6150000},  {0.10f, 0.1000000, 0.1700000, 0.6150000},
+    {0.15f, 0.0674694, 0.1117813, 0.5479926},  {0.20f, 0.0497781, 0.0800000, 0.5000000},
+    {0.50f, 0.1611783, 0.0800000, 0.3498105},  {1.00f, 0.3099762, 0.0800000, 0.2491499},
+    {2.00f, 0.5000000, 0.0800000, 0.1666397},  {5.00f, 0.7437934, 0.0800000, 0.0879781},
+    {9.99f, 0.8745556, 0.0800000, 0.0498217},  {10.00f, 0.8747032, 0.0800000, 0.0497781},
+    {10.01f, 0.8749497, 0.0798876, 0.0496997}, {15.00f, 0.9250677, 0.0499663, 0.0252320},
+    {19.99f, 0.9501849, 0.0347584, 0.0149121}, {20.00f, 0.9500000, 0.0350000, 0.0150000},
+    {25.00f, 0.9500000, 0.0350000, 0.0150000},
+};
+
+TEST(Amadpar, RegionalFractionsMatchTheProbitFormulas) {
+  for (const auto& c : kAmadCases) {
+    float d1 = 0, d2 = 0, d3 = 0;
+    AMADPAR(c.amad, d1, d2, d3);
+    EXPECT_NEAR(d1, c.d1, 5e-6) << "AMAD " << c.amad;
+    EXPECT_NEAR(d2, c.d2, 5e-6) << "AMAD " << c.amad;
+    EXPECT_NEAR(d3, c.d3, 5e-6) << "AMAD " << c.amad;
+  }
+}
+
+TEST(Amadpar, ContinuousAtTheTenAndTwentyMicrometreJoins) {
+  float lo[3], hi[3];
+  for (float join : {10.0f, 20.0f}) {
+    AMADPAR(join * (1 - 1e-5f), lo[0], lo[1], lo[2]);
+    AMADPAR(join * (1 + 1e-5f), hi[0], hi[1], hi[2]);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(lo[k], hi[k], 2e-3) << "join " << join << " region " << k + 1;
+  }
+  float d1, d2, d3;
+  AMADPAR(10.0001f, d1, d2, d3);
+  EXPECT_NEAR(d1, 0.875, 1e-3);
+  AMADPAR(19.999f, d1, d2, d3);
+  EXPECT_NEAR(d1, 0.95, 1e-3);
+}
+
+TEST(Amadpar, NormalApproximationsAreInverse) {
+  for (float p : {0.01f, 0.05f, 0.3f, 0.5f, 0.8f, 0.95f}) EXPECT_NEAR(Phi(PhiInv(p)), p, 1e-3) << p;
+  EXPECT_NEAR(Phi(0.0f), 0.5f, 1e-6);
+  EXPECT_NEAR(Phi(-1.0f) + Phi(1.0f), 1.0f, 1e-6);
+}
+
+class Deposition : public ModelFixture {
+ protected:
+  // A deposition file of NAMAD AMADs and M entries whose environmental entries are given.
+  void write_dep(const std::vector<double>& amads, int M, const std::function<double(int, int, double)>& f) {
+    std::vector<std::string> recs{"test table", fmt4(static_cast<int>(amads.size())) + fmt4(M)};
+    std::string a;
+    for (double x : amads) a += fixed(x, 6, 2);
+    recs.push_back(a);
+    recs.push_back(" 110 (A7,4E14.7)");
+    recs.push_back("");
+    recs.push_back("");
+    for (int j = 1; j <= 6; ++j) {
+      for (int k = 1; k <= M; ++k) {
+        std::string r = "E      ";
+        for (double x : amads) r += sci(f(j, k, x));
+        recs.push_back(r);
+      }
+      recs.push_back("");
+      recs.push_back("");
+    }
+    while (recs.size() < 90) recs.push_back("");
+    for (int k = 1; k <= M; ++k) {
+      std::string r = "O      ";
+      for (double x : amads) r += sci(f(1, k, x));
+      recs.push_back(r);
+    }
+    for (auto& r : recs) r.resize(110, ' ');
+    write_file("icrp66.dep", recs);
+  }
+  static std::string fmt4(int v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%4d", v);
+    return b;
+  }
+  static std::string fixed(double v, int w, int d) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%*.*f", w, d, v);
+    return b;
+  }
+  static std::string sci(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%14.7E", v);
+    return b;
+  }
+};
+
+// The fixture table holds c*sqrt(AMAD) at 0.5, 1, 5 and 10 micrometres: a straight line in
+// log-log space, which the Hermite interpolant reproduces exactly, inside and beyond the table.
+TEST_F(Deposition, PowerLawTableIsReproducedInsideAndBeyondTheAmads) {
+  const double c_env[3] = {0.0, 0.02, 0.05};
+  for (float amad : {2.0f, 5.0f, 0.5f, 20.0f}) {
+    model().dep = LungDeposition{};
+    DEP66(ctx_, model(), 'e', amad);
+    EXPECT_EQ(model().dep.M, 3);
+    for (int j = 1; j <= 6; ++j) {
+      EXPECT_NEAR(model().dep.table[j][1], 0.01 * j * std::sqrt(amad), 1e-6) << amad << " row " << j;
+      for (int k = 2; k <= 3; ++k)
+        EXPECT_NEAR(model().dep.table[j][k], c_env[k - 1] * std::sqrt(amad), 1e-6) << amad << " row " << j;
+    }
+  }
+  EXPECT_NE(console_text().find("is outside the tabulated range"), std::string::npos);
+}
+
+TEST_F(Deposition, OccupationalExposureFillsTheFirstRowOnly) {
+  DEP66(ctx_, model(), 'o', 2.0f);
+  const double c_occ[4] = {0.0, 0.03, 0.04, 0.06};
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(model().dep.table[1][k], c_occ[k] * std::sqrt(2.0), 1e-6);
+  for (int j = 2; j <= 6; ++j)
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(model().dep.table[j][k], 0.0f);
+  EXPECT_EQ(console_text().find("outside the tabulated range"), std::string::npos);
+}
+
+TEST_F(Deposition, WithoutAmadsTheSingleValueOfColumns98To107IsTaken) {
+  std::filesystem::copy_file(dir_ / "icrp66z.dep", dir_ / "icrp66.dep",
+                             std::filesystem::copy_options::overwrite_existing);
+  for (float amad : {0.3f, 7.0f}) {
+    DEP66(ctx_, model(), 'e', amad);
+    for (int j = 1; j <= 6; ++j) {
+      EXPECT_NEAR(model().dep.table[j][1], 0.1 * j, 1e-6);
+      EXPECT_NEAR(model().dep.table[j][2], 0.05, 1e-6);
+      EXPECT_NEAR(model().dep.table[j][3], 0.02, 1e-6);
+    }
+  }
+  DEP66(ctx_, model(), 'o', 1.0f);
+  EXPECT_NEAR(model().dep.table[1][1], 0.15, 1e-6);
+}
+
+TEST_F(Deposition, BadTablesStopWithAMessage) {
+  struct Case {
+    std::vector<double> amads;
+    int M;
+    std::function<double(int, int, double)> f;
+    float amad;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{0.5, 1, 5, 10}, 13, [](int, int, double) { return 0.01; }, 1.0f, "number of deposition entries M =  13"},
+      {{1.0}, 2, [](int, int, double) { return 0.01; }, 1.0f, "at least two AMAD values are needed"},
+      {{1.0, 0.5}, 2, [](int, int, double) { return 0.01; }, 1.0f, "AMAD values must be positive and increasing"},
+      {{0.5, 1}, 2, [](int, int k, double) { return k == 2 ? 0.0 : 0.1; }, 1.0f,
+       "deposition fractions must be positive"},
+      {{0.5, 1}, 2, [](int, int, double x) { return 0.4 * x; }, 4.0f, "is not a fraction (0 to 1)"},
+      {{0.5, 1}, 2, [](int, int, double) { return 0.6; }, 1.0f, "total deposit  1.200E+00 exceeds 1"},
+  };
+  for (const auto& c : cases) {
+    write_dep(c.amads, c.M, c.f);
+    out_.str("");
+    const std::string text = expect_stop([&] { DEP66(ctx_, model(), 'e', c.amad); });
+    EXPECT_NE(text.find(" **** FATAL ERROR in subr. DEP66: "), std::string::npos) << text;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  }
+}
+
+class LungModel : public ModelFixture {
+ protected:
+  // The inhalation model as far as the lung needs it: lung compartments, blood, the sinks.
+  void read_lung(const std::string& file, char letter) {
+    model().dep.LungModel = letter;
+    STDNAM(ctx_, model());
+    TIMELNG(ctx_, model(), chain_, file);
+    add_grid_age(ctx_, model(), 7300, "test");
+    add_comp(ctx_, model(), "blood", "test");
+    COMPRAKE(ctx_, model(), chain_);
+    DATALNG(ctx_, model(), chain_, file);
+  }
+};
+
+// Each class's pulmonary shares sum to 1, so the total deposit is D1 + D2 + D3.
+TEST_F(LungModel, Icrp30ClassesDepositByRegionalAndClassFractions) {
+  struct Case {
+    const char* file;
+    char cls;
+    std::vector<double> p;  // class fractions of compartment lines 1 to 8
+  };
+  const Case cases[] = {
+      {"icrp30d.lng", 'D', {0.5, 0.5, 0.95, 0.05, 0.8, 0.2, 1.0, 0.0}},
+      {"icrp30w.lng", 'W', {0.1, 0.9, 0.5, 0.5, 0.15, 0.4, 0.4, 0.05}},
+      {"icrp30y.lng", 'y', {0.01, 0.99, 0.01, 0.99, 0.05, 0.4, 0.4, 0.15}},
+  };
+  for (const auto& c : cases) {
+    model_ = std::make_unique<ModelState>();
+    read_lung(c.file, 'a');
+    auto& dep = model().dep;
+    AMADPAR(1.0f, dep.D1, dep.D2, dep.D3);
+    std::vector<double> content(model().ncomp + 1, 0.0);
+    initcond_deposition(ctx_, model(), 'a', c.cls, 'e', 5000, content);
+    const double D[9] = {0, dep.D1, dep.D1, dep.D2, dep.D2, dep.D3, dep.D3, dep.D3, dep.D3};
+    const int last = (c.cls == 'D' || c.cls == 'd') ? 6 : 8;
+    double total = 0;
+    for (int j = 1; j <= model().ncomp; ++j) {
+      const double expected = j <= last ? D[j] * c.p[j - 1] : 0.0;
+      EXPECT_NEAR(content[j], expected, 1e-6) << c.file << " compartment " << j;
+      total += content[j];
+    }
+    EXPECT_NEAR(total, dep.D1 + dep.D2 + dep.D3, 1e-6) << c.file;
+  }
+}
+
+TEST_F(LungModel, Icrp30LungJoinsTheModelWithItsRegionsAndRates) {
+  read_lung("icrp30y.lng", 'a');
+  auto& m = model();
+  // Compartments in file order, the parked feces after the lung and GI compartments.
+  EXPECT_EQ(comp("lng_cont_a"), 1);
+  EXPECT_EQ(comp("lng_cont_j"), 10);
+  EXPECT_EQ(comp("st_cont"), 11);
+  EXPECT_EQ(comp("feces"), m.ncomp);
+  // The lung compartments c to j count in two regions each, a and b in one.
+  auto regions_of = [&](int c) {
+    std::vector<std::string> r;
+    for (int s = 1; s <= m.nSOrg; ++s)
+      for (int i : m.srcmap.comps[s])
+        if (i == c) r.push_back(m.csour[s]);
+    std::sort(r.begin(), r.end());
+    return r;
+  };
+  EXPECT_EQ(regions_of(comp("lng_cont_a")), std::vector<std::string>{"NP_Cont"});
+  EXPECT_EQ(regions_of(comp("lng_cont_c")), (std::vector<std::string>{"Lng_Cont", "TB_Cont"}));
+  EXPECT_EQ(regions_of(comp("lng_cont_g")), (std::vector<std::string>{"Lng_Cont", "P_Cont"}));
+  EXPECT_EQ(regions_of(comp("lng_cont_j")), (std::vector<std::string>{"LN_Lung", "Lng_Cont"}));
+  EXPECT_TRUE(regions_of(comp("feces")).empty());
+  // One transfer per line in reading order; names in another case or with blanks are accepted.
+  EXPECT_EQ(m.irmatrix[comp("lng_cont_a")][comp("blood")], 1);
+  EXPECT_EQ(m.irmatrix[comp("st_cont")][comp("si_cont")], 11);
+  EXPECT_EQ(m.ntran, 14);
+  EXPECT_FLOAT_EQ(m.trate[1][1][1], 50.0f);
+  EXPECT_FLOAT_EQ(m.trate[12][1][1], 6.0f);
+  EXPECT_FLOAT_EQ(m.dep.table[1][10], 0.1f);
+}
+
+TEST_F(LungModel, SpecialFileIsTakenFromTheLungModelLetterNotItsName) {
+  read_lung("icrp71x.lng", 'c');
+  EXPECT_EQ(model().dep.M, 2);
+  EXPECT_EQ(model().dep.N, 6);
+  for (int j = 1; j <= 6; ++j) {
+    EXPECT_FLOAT_EQ(model().dep.table[j][1], 0.2f);
+    EXPECT_FLOAT_EQ(model().dep.table[j][2], 0.3f);
+  }
+  std::vector<double> content(model().ncomp + 1, 0.0);
+  initcond_deposition(ctx_, model(), 'c', 'v', 'e', 2000, content);
+  EXPECT_NEAR(content[1], 0.2, 1e-7);
+  EXPECT_NEAR(content[2], 0.3, 1e-7);
+  EXPECT_EQ(content[3], 0.0);
+  EXPECT_EQ(console_text().find("total deposit"), std::string::npos);
+}
+
+TEST_F(LungModel, Icrp66RowsAreInterpolatedByAgeAtIntake) {
+  auto& dep = model().dep;
+  dep.N = 3;
+  dep.M = 2;
+  for (int j = 1; j <= 6; ++j)
+    for (int k = 1; k <= 2; ++k) dep.table[j][k] = 0.1f * j + 0.01f * k;
+  const double w = (5475.0 - 5000.0) / (5475.0 - 3650.0);
+  struct Case {
+    char exposure;
+    int age;
+    double e1;  // expected content of compartment 1
+  };
+  const Case cases[] = {{'e', 50, 0.11},   {'e', 100, 0.11},  {'e', 1825, 0.31}, {'e', 7300, 0.61},
+                        {'e', 9000, 0.61}, {'E', 5000, w * 0.41 + (1 - w) * 0.51},
+                        {'e', 200, (265.0 / 265.0 - 100.0 / 265.0) * 0.11 + (100.0 / 265.0) * 0.21},
+                        {'o', 5000, 0.11}, {'O', 7300, 0.11}};
+  for (const auto& c : cases) {
+    std::vector<double> content(5, 0.0);
+    initcond_deposition(ctx_, model(), 'b', 'F', c.exposure, c.age, content);
+    EXPECT_NEAR(content[1], c.e1, 1e-6) << c.exposure << " " << c.age;
+    EXPECT_NEAR(content[2], c.e1 + 0.01, 1e-6) << c.exposure << " " << c.age;
+    EXPECT_EQ(content[3], 0.0);
+    EXPECT_EQ(content[4], 0.0);
+  }
+}
+
+TEST_F(LungModel, ZeroTotalDepositIsReported) {
+  model().dep.N = 2;
+  model().dep.M = 2;
+  std::vector<double> content(3, 0.0);
+  initcond_deposition(ctx_, model(), 'b', 'S', 'e', 365, content);
+  EXPECT_NE(console_text().find("the total deposit in the respiratory tract is zero"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qiro::torvale::test
