@@ -181,8 +181,21 @@ bool rename_file(std::string_view from, std::string_view to) {
 }
 
 std::optional<FileInfo> file_info(std::string_view path) {
+  int error = 0;
+  return file_info(path, error);
+}
+
+std::optional<FileInfo> file_info(std::string_view path, int& error) {
+  error = 0;
   struct stat st{};
-  if (::stat(resolve(path).c_str(), &st) != 0) return std::nullopt;
+  if (path.empty()) {
+    error = ENOENT;
+    return std::nullopt;
+  }
+  if (::stat(resolve(path).c_str(), &st) != 0) {
+    error = errno;
+    return std::nullopt;
+  }
   std::tm tm{};
   const std::time_t t = st.st_mtime;
   localtime_r(&t, &tm);

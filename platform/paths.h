@@ -53,6 +53,8 @@ struct FileInfo {
   int hour = 0, minute = 0, second = 0;
 };
 std::optional<FileInfo> file_info(std::string_view path);
+// Same; on failure error receives the system's error number (2: no such file).
+std::optional<FileInfo> file_info(std::string_view path, int& error);
 
 std::string current_dir();
 bool change_dir(std::string_view path);

@@ -106,7 +106,7 @@ bool AskYesNo(RunContext& ctx, const std::string& question, char dflt) {
     else if (c == 'n' || c == 'N')
       result = false;
     else {
-      show(ctx, " Incorrect response, try again.");
+      show(ctx, "  Incorrect response, try again.");
       show(ctx, std::string(" ") + kEsc + "[u");
       continue;
     }
@@ -276,7 +276,7 @@ void EXPOSURE(RunContext& ctx, CaseData& cs) {
     const std::string answer = read_answer(ctx);
     n = int_field(answer.substr(0, std::min<size_t>(6, answer.size())));
     if (n) break;
-    show(ctx, " Incorrect response, try again.");
+    show(ctx, "  Incorrect response, try again.");
   }
   if (*n < 1 || *n > kMaxAges) ages_count_error(ctx, "EXPOSURE", *n);
   cs.nexp = static_cast<int>(*n);
@@ -290,7 +290,7 @@ void EXPOSURE(RunContext& ctx, CaseData& cs) {
         cs.ages[i] = static_cast<int>(*a);
         break;
       }
-      show(ctx, " Incorrect response, try again.");
+      show(ctx, "  Incorrect response, try again.");
     }
   }
 }
@@ -418,7 +418,7 @@ void INTAKE(RunContext& ctx, ModelState& model, CaseData& cs) {
         cs.AMAD = static_cast<float>(*a);
         break;
       }
-      show(ctx, " Incorrect response, try again.");
+      show(ctx, "  Incorrect response, try again.");
     }
     cs.AmadLetter = amad_letter_icrp66(cs.AMAD, cs.Exposure);
     model.dep.LungModel = cs.LungModel;

@@ -285,7 +285,7 @@ void CKORDER(RunContext& ctx, Chain& chain) {
       const std::string line =
           " failure in order: greater than" + ff::fmt("(I3)", pass) + " passes for " + parent + ".";
       if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
-      if (ctx.console) ctx.console->write_line(line);
+      if (ctx.console) ctx.console->write_record(line);
       stop_run(1);
     }
     int move_i = 0, move_j = 0;

@@ -149,7 +149,7 @@ void check_existing(TorvaleRun& run, std::string& stem, int k) {
       stem[7] = run.rename_char;
       return;
     }
-    show(run.ctx, " Incorrect response, try again.");
+    show(run.ctx, "  Incorrect response, try again.");
   }
 }
 

@@ -151,7 +151,7 @@ TEST(Chain, OneMemberAndStableElementAndMissingParent) {
     TestRun run;
     Built b = build(run, "Xx-99");
     EXPECT_EQ(b.chain->nspec, 0);
-    EXPECT_EQ(run.out.str(), " Xx-99 is not in data base!\n");
+    EXPECT_EQ(run.out.str(), "Xx-99 is not in data base!\n");
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(ChainLimits, OrderThatNeverSettlesStops) {
   c.daughters = {{2, 1.0}};
   TestRun run("", true);
   EXPECT_THROW(build(run, "Ab-1", put("cycle.ndx", index_file({a, b, c}))), Stop);
-  EXPECT_EQ(run.out.str(), " failure in order: greater than 13 passes for Ab-1.\n");
+  EXPECT_EQ(run.out.str(), "failure in order: greater than 13 passes for Ab-1.\n");
 }
 
 TEST_F(ChainLimits, DamagedIndexStopsWithItsCause) {
@@ -248,20 +248,83 @@ TEST_F(ChainLimits, ConsoleDisplayAndTable) {
       "   1 Sr-90   28.79   y  9.00269D-02 1.38047D+04 0.00E+00 2.70E+03 0.00E+00\n"
       "   2 Y-90    64.0    h  9.00498D-02 1.38043D+04 0.00E+00 1.56E+04 0.00E+00\n";
   const std::string title = "Sr-90 Decay Chain: Half-lives and Branching Fractions\n";
-  EXPECT_EQ(run.out.str(), title + chainlist + table);
+  // On the console the first column of a record that begins with a blank is not shown.
+  std::string shown = title;
+  std::istringstream lines(chainlist + table);
+  for (std::string l; std::getline(lines, l);) shown += (l[0] == ' ' ? l.substr(1) : l) + "\n";
+  EXPECT_EQ(run.out.str(), shown);
   std::string crlf;
   for (char ch : "\n" + title + chainlist + table) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   EXPECT_EQ(slurp(log), crlf);
+}
+
+TEST_F(ChainLimits, TruncationAndKineticsDialog) {
+  struct Case {
+    const char* parent;
+    std::string input;  // answers after the chain display
+    bool predefined;
+    int nspec, KinOpt;
+  };
+  const Case cases[] = {
+      {"Bi-214", "\n4\n\n", false, 4, 0},   // after the pause: 4 members, default 2 (shared)
+      {"Bi-214", "\n\n3\n", false, 6, 2},   // the default index, member by member
+      {"Sr-90", "\n\n", true, 2, 1},         // predefined files: default 1 (independent)
+      {"Sr-90", "abc\n2\n", true, 2, 0},     // not a number keeps the default
+      {"Sr-90", "1\n", true, 1, 0},          // one member left: no kinetics question
+      {"Sr-90", "9\n", false, 2, 0},         // more than were built: the chain built
+  };
+  const std::string bio = root_.string() + "\\";
+  put("Y.gf1", "");
+  put("Y-Sr.def", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.parent) + " " + c.input);
+    TestRun run(c.input + (c.predefined ? "" : ""));
+    run.ctx.BioDir = run.ctx.F1Dir = c.predefined ? bio : root_.string() + "/none\\";
+    Built b = build(run, c.parent);
+    int KinOpt = -1;
+    CHNOPT(run.ctx, *b.chain, b.Trunc, KinOpt);
+    EXPECT_EQ(b.chain->nspec, c.nspec);
+    EXPECT_EQ(KinOpt, c.KinOpt);
+    const std::string out = run.out.str();
+    const std::string prompt = "Truncate chain: Enter index of last member or accept default ->" +
+                               std::string(c.parent[0] == 'B' ? " 6 " : " 2 ") + "\x1b[02D";
+    EXPECT_NE(out.find(prompt), std::string::npos) << out;
+    if (c.nspec > 1) {
+      EXPECT_NE(out.find(c.predefined ? "     1. Independent kinetics; user predefined files.\n"
+                                      : "     1. Independent kinetics N/A; predefined files not found.\n"),
+                std::string::npos)
+          << out;
+      EXPECT_NE(out.find(c.predefined ? "Use: 1. Independent, 2. Shared, or 3. Member specific -> (1/2/3)? "
+                                      : "Use: 2. Shared, or 3. Member specific -> ([2]/3)? 2"),
+                std::string::npos)
+          << out;
+    }
+  }
+  // 31 members asked of a chain of 35: the limit message and the end of the run.
+  TestRun run("31\n");
+  const std::string log = (root_ / "limit.log").string();
+  run.open_log(log);
+  run.ctx.batch = true;
+  Built b = build(run, "Aa-101", put("s35.ndx", straight_index(35)));
+  run.ctx.batch = false;
+  int KinOpt = 0;
+  EXPECT_THROW(CHNOPT(run.ctx, *b.chain, b.Trunc, KinOpt), Stop);
+  run.log.close();
+  EXPECT_NE(run.out.str().find("    TORVALE is limited to chains of length 30.\n"
+                               "    You selected 31 chain members.\n"
+                               "    Use the CHAIN utility at the QIRO main menu to examine the Aa-101 chain.\n"),
+            std::string::npos);
+  EXPECT_EQ(slurp(log), " TORVALE is limited to chains of length 30.\r\n User selected 31 chain members.\r\n");
 }
 
 TEST(Chain, LongChainPausesAfterItsList) {
   TestRun run("\n");
   Built b = build(run, "Bi-214");
   const std::string out = run.out.str();
-  EXPECT_NE(out.find(" 6 Po-210  138.376 d \nPress <Enter> to continue calculations.\n\x1b[2J\n"),
+  EXPECT_NE(out.find("6 Po-210  138.376 d \nPress <Enter> to continue calculations.\n\x1b[2J\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("  1 Bi-214  19.9    m  1.0+00-> 2 Po-214  2.1-04-> 3 Tl-210 \n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n 1 Bi-214  19.9    m  1.0+00-> 2 Po-214  2.1-04-> 3 Tl-210 \n"), std::string::npos) << out;
   TestRun eof("");
   EXPECT_THROW(build(eof, "Bi-214"), Stop);
 }

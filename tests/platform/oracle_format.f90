@@ -493,6 +493,54 @@ rec = "   125"
 read(rec,"(2PF6.0)") v0
 write(*,'(ES26.17E3)') v0
 end block
+write(*,'(A)') '#R27'
+block
+character(len=18) :: rec
+real(8) :: v0
+rec = "ET1         0.0010"
+read(rec,"(10X,E10.0)") v0
+write(*,'(ES26.17E3)') v0
+end block
+write(*,'(A)') '#R28'
+block
+character(len=50) :: rec
+character(len=8) :: v0
+character(len=8) :: v1
+character(len=8) :: v2
+rec = "                    Lungs      Liver      UB_Cont$"
+read(rec,"(17x,60(3x,A8))") v0, v1, v2
+write(*,'(A)') '[' // v0 // ']'
+write(*,'(A)') '[' // v1 // ']'
+write(*,'(A)') '[' // v2 // ']'
+end block
+write(*,'(A)') '#R29'
+block
+character(len=6) :: rec
+integer :: v0
+integer :: v1
+rec = "ab1234"
+read(rec,"(T5,I2,TL4,I2)") v0, v1
+write(*,'(I0)') v0
+write(*,'(I0)') v1
+end block
+write(*,'(A)') '#R30'
+block
+character(len=5) :: rec
+integer :: v0
+rec = "1 2  "
+read(rec,"(BZ,I5)") v0
+write(*,'(I0)') v0
+end block
+write(*,'(A)') '#R31'
+block
+character(len=18) :: rec
+integer :: v0
+character(len=79) :: v1
+rec = "1Title of the case"
+read(rec,"(I1,A79)") v0, v1
+write(*,'(I0)') v0
+write(*,'(A)') '[' // v1 // ']'
+end block
 write(*,'(A)') '#L0'
 block
 character(len=40) :: recs(1)
@@ -557,5 +605,40 @@ read(recs,*) v0, v1, v2
 write(*,'(I0)') v0
 write(*,'(ES26.17E3)') v1
 write(*,'(ES17.9E2)') v2
+end block
+write(*,'(A)') '#L5'
+block
+character(len=40) :: recs(3)
+integer :: v0
+integer :: v1
+recs(1) = ""
+recs(2) = "   "
+recs(3) = "5,6"
+read(recs,*) v0, v1
+write(*,'(I0)') v0
+write(*,'(I0)') v1
+end block
+write(*,'(A)') '#L6'
+block
+character(len=40) :: recs(1)
+character(len=20) :: v0
+recs(1) = "'Lung apportionment' ignored"
+read(recs,*) v0
+write(*,'(A)') '[' // v0 // ']'
+end block
+write(*,'(A)') '#L7'
+block
+character(len=40) :: recs(2)
+real(8) :: v0
+real(8) :: v1
+real(8) :: v2
+integer :: v3
+recs(1) = "3*2.5e-1,"
+recs(2) = "-1"
+read(recs,*) v0, v1, v2, v3
+write(*,'(ES26.17E3)') v0
+write(*,'(ES26.17E3)') v1
+write(*,'(ES26.17E3)') v2
+write(*,'(I0)') v3
 end block
 end program oracle_format

@@ -169,6 +169,11 @@ READS = [
     ("(F6.3)", "  -125", ["d"]),
     ("(E8.0)", "   12-3 ", ["d"]),
     ("(2PF6.0)", "   125", ["d"]),
+    ("(10X,E10.0)", "ET1         0.0010", ["d"]),
+    ("(17x,60(3x,A8))", " " * 17 + "   Lungs      Liver      UB_Cont$", ["a8", "a8", "a8"]),
+    ("(T5,I2,TL4,I2)", "ab1234", ["i", "i"]),
+    ("(BZ,I5)", "1 2  ", ["i"]),
+    ("(I1,A79)", "1Title of the case", ["i", "a79"]),
 ]
 
 # List-directed input cases: (records, kinds). The count read is checked against gfortran's values.
@@ -178,6 +183,9 @@ LISTS = [
     (["2*1.5 -4"], ["d", "d", "d"]),
     (["'it''s' next"], ["a8", "a8"]),
     (["7 1.0D-3 1.0E+05"], ["i", "d", "f"]),
+    (["", "   ", "5,6"], ["i", "i"]),
+    (["'Lung apportionment' ignored"], ["a20"]),
+    (["3*2.5e-1,", "-1"], ["d", "d", "d", "i"]),
 ]
 
 

@@ -102,6 +102,11 @@ TEST_F(PathsTest, FileInfoGivesSizeAndLocalTime) {
   EXPECT_GE(info->month, 1);
   EXPECT_LE(info->month, 12);
   EXPECT_FALSE(fs::file_info("nothing.dat"));
+  int error = 0;
+  EXPECT_FALSE(fs::file_info("nothing.dat", error));
+  EXPECT_EQ(error, 2);
+  EXPECT_TRUE(fs::file_info("Big.Dat", error));
+  EXPECT_EQ(error, 0);
 }
 
 TEST_F(PathsTest, RemoveAndRenameGoThroughResolution) {

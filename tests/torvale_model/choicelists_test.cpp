@@ -106,7 +106,7 @@ TEST_F(ChoiceLists, BrokenListsStopWithTheirMessages) {
         "   B4       a 4", "END"},
        true, "Ba-140", false, {" Error in $BIODEF.DAT file."}},
       {"$f1def.dat", {"BIO", "END", "USR"}, false, "Sr-90", true,
-       {" Error in $F1DEF.DAT: unable to find user delimiter.", "\nError in $F1ODEF.DAT: unable to find user delimiter."}},
+       {" Error in $F1DEF.DAT: unable to find user delimiter.", "Error in $F1ODEF.DAT: unable to find user delimiter."}},
       {"$f1def.dat",
        {"BIO", "END", "USER", "Ba 4", "   B1       a 1", "   B2       a 2", "   B3       a 3", "   B4       a 4", "END"},
        false, "Ba-140", false, {" Error in $F1DEF.DAT file, file can not", " contain more that 3 choices."}},

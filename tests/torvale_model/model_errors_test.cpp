@@ -6,6 +6,7 @@
 #include "torvale/bladder.h"
 #include "torvale/f1file.h"
 #include "torvale/gitract.h"
+#include "torvale/lungfile.h"
 #include "torvale/modelfile.h"
 #include "torvale/sources.h"
 
@@ -188,6 +189,60 @@ TEST_F(ModelErrors, EachConditionHasItsMessage) {
         " EOF encountered prior to finding the end of the source names.",
         " Please check the file STDNAMES.TXT file in the MIS directory.", " Restore file from the distribution disk.",
         "TORVALE execution is terminated."}},
+      {"remainder mass not above zero",
+       [](ModelErrors& t) {
+         t.set_chain({"Te-132", "I-132"});
+         STDNAM(t.ctx_, t.model());
+         TIMEBIO(t.ctx_, t.model(), t.chain_, "Te.def", 1);
+         IODINX1(t.ctx_, t.model(), t.chain_, "I.def", 2);
+         TIMEBLD(t.ctx_, t.model(), t.chain_);
+         t.sort_grid();
+         COMPRAKE(t.ctx_, t.model(), t.chain_);
+         t.model().srcmap.BodyTis[3] = 0.1f;
+         DATABIO(t.ctx_, t.model(), t.chain_, "Te.def", 1);
+       },
+       {" **** FATAL ERROR: computed mass for source \"other\" is negative or zero;",
+        "      mass =-2.800E-01 in subroutine DATABIO; Age = \"5 years             \" ****"}},
+      {"missing removal, abort chosen",
+       [](ModelErrors& t) {
+         t.ctx_.batch = false;
+         t.console_input("c\n");
+         t.set_chain({"Sr-90", "Y-90"});
+         t.write_file("Y.def", def_lines({100}, {{"Blood", "Kidneys"}}));
+         STDNAM(t.ctx_, t.model());
+         TIMEBIO(t.ctx_, t.model(), t.chain_, "Sr.def", 1);
+         TIMEBIO(t.ctx_, t.model(), t.chain_, "Y.def", 2);
+         TIMEBLD(t.ctx_, t.model(), t.chain_);
+         t.sort_grid();
+         COMPRAKE(t.ctx_, t.model(), t.chain_);
+         DATABIO(t.ctx_, t.model(), t.chain_, "Sr.def", 1);
+         DATABIO(t.ctx_, t.model(), t.chain_, "Y.def", 2);
+       },
+       {"--- log ---", "No removal of Y-90 from compartment liver_1 is provided.\n User elected to abort."}},
+      {"special lung file with more than 12 deposition entries",
+       [](ModelErrors& t) {
+         t.model().dep.LungModel = 'c';
+         t.write_file("spec.lng", {"t", "  14  13", "", ""});
+         TIMELNG(t.ctx_, t.model(), t.chain_, "spec.lng");
+       },
+       {"the number of deposition entries M =  13 is outside 0 to 12"}},
+      {"lung compartment line not in the model",
+       [](ModelErrors& t) {
+         t.model().dep.LungModel = 'a';
+         add_comp(t.ctx_, t.model(), "blood", "test");
+         DATALNG(t.ctx_, t.model(), t.chain_, "icrp30d.lng");
+       },
+       {" Error in DATALNG, compartment lng_cont_a  not found."}},
+      {"lung transfer to an unknown compartment",
+       [](ModelErrors& t) {
+         t.model().dep.LungModel = 'a';
+         STDNAM(t.ctx_, t.model());
+         TIMELNG(t.ctx_, t.model(), t.chain_, "icrp30d.lng");
+         add_grid_age(t.ctx_, t.model(), 7300, "test");
+         COMPRAKE(t.ctx_, t.model(), t.chain_);
+         DATALNG(t.ctx_, t.model(), t.chain_, "icrp30d.lng");
+       },
+       {" Error in LNGTRACT.", " Can not find the following compartment(s):", " LNG_CONT_A or blood     "}},
       {"more than 90 standard source names",
        [std91](ModelErrors& t) {
          t.write_file("stdnames.txt", std91);

@@ -1,6 +1,7 @@
 // The systemic, GI-tract, bladder, f1 and source-region readers run in the order the model
 // assembly calls them, on the small model files of data/.
 #include "model_fixture.h"
+#include "platform/textfile.h"
 #include "torvale/biofile.h"
 #include "torvale/bladder.h"
 #include "torvale/f1file.h"
@@ -107,6 +108,50 @@ TEST_F(Readers, F1IsCappedForTheRateOnly) {
   }
 }
 
+TEST_F(Readers, F1TransferTakesTheNextFreeNumberAfterARenumberedPair) {
+  // The GI file gives the pair si_cont -> uli_cont twice: the later line renumbers it.
+  write_file("icrp30.git", {"GI", "  1", "", "", "", " 7300 adult   ",
+                            "ST_Cont     SI_Cont     2.4000E+01", "SI_Cont     ULI_Cont    1.0000E+00",
+                            "SI_Cont     ULI_Cont    6.0000E+00", "ULI_Cont    LLI_Cont    1.8000E+00",
+                            "LLI_Cont    Feces       1.0000E+00", "EOF Data"});
+  STDNAM(ctx_, model());
+  TIMEGIT(ctx_, model(), chain_, "icrp30.git");
+  TIMEF1(ctx_, model(), chain_, "", 1, ' ');
+  TIMEBIO(ctx_, model(), chain_, "Sr.def", 1);
+  sort_grid();
+  COMPRAKE(ctx_, model(), chain_);
+  DATAGIT(ctx_, model(), chain_, "icrp30.git");
+  ASSERT_EQ(model().ntran, 5);
+  DATAF1(ctx_, model(), chain_, "", 1, ' ');
+  EXPECT_EQ(tran("si_cont", "blood"), 6);
+  EXPECT_EQ(tran("lli_cont", "feces"), 5);
+  EXPECT_FLOAT_EQ(rate("lli_cont", "feces", 1), 1.0f);
+  EXPECT_NEAR(rate("si_cont", "blood", 1), 2.5714286, 1e-5);
+}
+
+TEST_F(Readers, MissingF1FileIsCreatedAtTheConsole) {
+  ctx_.batch = false;
+  set_chain({"Zr-95"});
+  console_input("y\n2\nZr test title\n0 0.002\n7300 0.01\n");
+  TIMEF1(ctx_, model(), chain_, "", 1, ' ');
+  const std::string text = console_text();
+  EXPECT_NE(text.find("The f1 file for Zr-95 does not exist!"), std::string::npos) << text;
+  EXPECT_NE(text.find(" Creating f1 file for Zr-95  "), std::string::npos);
+  EXPECT_NE(text.find(" Enter age (integer) & f1 (real) separated by a space."), std::string::npos);
+  auto lines = read_all_lines("Zr.gf1");
+  ASSERT_TRUE(lines.has_value());
+  ASSERT_EQ(lines->size(), 7u);
+  EXPECT_EQ((*lines)[0], "This file is .\\Zr.gf1");
+  EXPECT_EQ((*lines)[1], "   2 : Number of age groups");
+  EXPECT_EQ((*lines)[3], " ----------------------------------");
+  EXPECT_EQ((*lines)[4], "Zr test title" + std::string(65, ' '));
+  EXPECT_EQ((*lines)[5], " 2.00E-03     0");
+  EXPECT_EQ((*lines)[6], " 1.00E-02  7300");
+  // The new file is read at once: its ages join the grid.
+  EXPECT_EQ(model().nagegrid, 2);
+  EXPECT_EQ(model().agegrid[2], 7300);
+}
+
 TEST_F(Readers, SourceRegionsTakeTheStandardSpellingAndTheirMasses) {
   ingestion();
   const auto& m = model();
@@ -131,7 +176,7 @@ TEST_F(Readers, SourceRegionsTakeTheStandardSpellingAndTheirMasses) {
   }
   const std::string log = log_text();
   EXPECT_NE(log.find("  Number of source organs =  9"), std::string::npos);
-  EXPECT_NE(log.find(" Liver    <- liver_1    liver_2    "), std::string::npos);
+  EXPECT_NE(log.find(" liver    <- liver_1    liver_2    "), std::string::npos);
   EXPECT_NE(log.find(" Source      Biokinetic Compartments "), std::string::npos);
   EXPECT_NE(log.find(" Region    Newborn   1-y      5-y      10-y     15-y     Adult"), std::string::npos);
   // A valid blood to urine line is no source region and asks nothing.

@@ -124,7 +124,7 @@ inline double photon_saf(int s, int t, int k, double scale) {
   static const double shape[12] = {1.0, 0.95, 0.85, 0.7, 0.5, 0.4, 0.38, 0.36, 0.34, 0.32, 0.30, 0.26};
   const std::string sn = lc(std_sources()[s - 1]), tn = lc(std_targets()[t - 1]);
   double mt = target_mass(tn, scale);
-  if (sn == tn && mt > 0.0) return std::min(0.9 / mt, 0.3 * shape[k - 1] / mt * 3.0);
+  if (sn == tn && mt > 0.0) return 0.3 * shape[k - 1] / mt;
   if (sn == "body_tis") return 0.9 / source_mass("body_tis", 1.0) / scale * shape[k - 1] / shape[0] * 0.98;
   return (1.0e-3 + 1.0e-4 * ((s * 7 + t * 3) % 11)) * shape[k - 1] / scale;
 }

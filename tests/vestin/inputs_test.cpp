@@ -1,0 +1,268 @@
+// The data VESTIN reads before it computes: standard names, region masses and the mass of
+// "other", photon SAFs with the derived SAF of "other", electron AFs, respiratory-tract tables,
+// the beta-spectrum grid and spectra.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/recordfile.h"
+#include "support/decaydata.h"
+#include "tests/vestin/harness.h"
+#include "vestin/lngaf.h"
+#include "vestin/masses.h"
+#include "vestin/request.h"
+#include "vestin/runio.h"
+#include "vestin/safdata.h"
+#include "vestin/stdlists.h"
+
+namespace vestintest {
+namespace {
+
+class InputsTest : public TreeTest {
+ protected:
+  void SetUp() override {
+    TreeTest::SetUp();
+    tree_.write_all({6});
+    enter_work();
+  }
+  // Reads the request (ages: Adult Male) with the standard names of the tree.
+  void prepare(Harness& h, const std::vector<std::string>& sources, const std::vector<std::string>& targets = {"Liver"}) {
+    RequestSpec q;
+    q.ages = {"Adult Male"};
+    q.sources = sources;
+    q.targets = targets;
+    write_request(q);
+    h.st.menu = true;
+    vestin::ReqOpen(h.st, q.stem);
+    vestin::RdStd(h.st);
+    vestin::LookUpFixed(h.st);
+    vestin::RdCalc(h.st);
+  }
+};
+
+TEST_F(InputsTest, StandardNamesAndTheirLimits) {
+  {
+    Harness h;
+    vestin::RdStd(h.st);
+    EXPECT_EQ(h.st.std.src[1], "other   ");
+    EXPECT_EQ(h.st.std.src_w[6], "R_Marrow");
+    EXPECT_EQ(h.st.std.src[42], "reserved");  // keeps its position
+    EXPECT_EQ(h.st.std.src[43], "spleen  ");
+    EXPECT_EQ(h.st.std.age[6], "adult male          ");
+    EXPECT_EQ(h.st.std.age[9 - 1], "adult male p        ");
+  }
+  // 61 source names stop the run with the names at positions 60 and 61.
+  std::vector<std::string> l{"Source Regions"};
+  for (int i = 1; i <= 61; ++i) l.push_back("src" + std::to_string(i));
+  l.push_back("END SOUR");
+  write_file("StdNames.txt", l);
+  Harness h("b.log");
+  EXPECT_TRUE(h.stops([&] { vestin::RdStd(h.st); }));
+  EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: too many source regions",
+                                  "      (maximum = 60) or \"end sour\" delimiter missing.  Source regions read",
+                                  "      as numbers 60 and 61 were \"src60   \" and \"src61   \" ****", ""}));
+  write_file("StdNames.txt", {"SOURCE REGION X"});
+  Harness h2("c.log");
+  EXPECT_TRUE(h2.stops([&] { vestin::RdStd(h2.st); }));
+  EXPECT_TRUE(has_block(h2.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: unexpected header;",
+                                   "      header read was \"source region \"; expected header to be \"source regions\"****",
+                                   ""}));
+}
+
+// The mass of "other" for a table of requests (adult masses of the fixture).
+TEST_F(InputsTest, MassOfOther) {
+  struct Case {
+    std::vector<std::string> sources;
+    double other;
+  };
+  const std::vector<Case> cases = {
+      {{"Liver", "Other"}, 70.0 - 0.5 - 1.8},
+      {{"Other", "C_Bone-S"}, 70.0 - 0.5 - 4.0 - 1.0},             // both bone volumes come off
+      {{"Other", "C_Bone-V"}, 70.0 - 0.5 - 4.0 - 1.0},             // requested volume and the other one
+      {{"Other", "C_Bone-V", "T_Bone-V"}, 70.0 - 0.5 - 4.0 - 1.0},  // both requested
+      {{"Other", "Blood", "St_Cont", "Ht_Cont"}, 70.0 - 0.5},      // contents and blood stay in
+      {{"Liver"}, 70.0 - 0.5 - 1.8},                                // formed without "other" requested
+      {{"Other", "R_Marrow", "Muscle"}, 70.0 - 0.5 - 1.5 - 28.0},
+  };
+  for (bool other_row : {false, true}) {
+    if (other_row) {
+      // A row for "other" in the file, first of the block, changes nothing.
+      auto lines = read_lines(tree_.root / "dat" / "saf" / "RegMass.AM");
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == "MASS SOURCE") lines.insert(lines.begin() + i + 1, padr("Other", 10) + "  5.000E+00");
+      write_file("RegMass.AM", lines);
+    }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.sources[0] + (c.sources.size() > 1 ? "+" + c.sources[1] : std::string()));
+      Harness h;
+      prepare(h, c.sources);
+      vestin::MassIn(h.st, 0);
+      EXPECT_NEAR(h.st.mass.src[0][1], c.other, 1e-9);
+      EXPECT_NEAR(h.st.mass.src[0][13], 65.0, 1e-9);  // bt-soft = body_tis - both bone volumes
+      EXPECT_NEAR(h.st.mass.tgt[0][1], 1.8, 1e-12);
+    }
+  }
+}
+
+TEST_F(InputsTest, MassErrors) {
+  auto lines = read_lines(tree_.root / "dat" / "saf" / "RegMass.AM");
+  for (auto& l : lines)
+    if (l.rfind("St_Cont", 0) == 0) l = padr("St_Cont", 10) + " 0.000E+00";
+  write_file("RegMass.AM", lines);
+  {
+    Harness h;
+    prepare(h, {"Liver", "St_Cont"});
+    EXPECT_TRUE(h.stops([&] { vestin::MassIn(h.st, 0); }));
+    EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR: computed mass for source \"st_cont\" is negative or zero;",
+                                    "      mass = 0.000E+00 in subroutine MassIn; Age = \"adult male          \" ****", ""}));
+  }
+  lines[1] = "MASS TARGETS";
+  write_file("RegMass.AM", lines);
+  {
+    Harness h("b.log");
+    prepare(h, {"Liver"});
+    EXPECT_TRUE(h.stops([&] { vestin::MassIn(h.st, 0); }));
+    EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR in standard input file RegMass.AM  : unexpected label in",
+                                    "      header; label read was \"mass targets\"; expected label to be \"mass target \";",
+                                    "      error is in Mass input ****", ""}));
+  }
+}
+
+// M_other SAF_other + the requested sources' M_s SAF_s + heart contents + unrequested bone
+// volumes = M_body SAF_body, at every energy, when nothing is clipped.
+TEST_F(InputsTest, PhotonSafMassBalance) {
+  for (const auto& sources : std::vector<std::vector<std::string>>{{"Liver", "Kidneys", "Other", "Blood"},
+                                                                   {"Liver", "Other", "C_Bone-S"}}) {
+    Harness h;
+    prepare(h, sources, {"Liver", "Muscle"});
+    vestin::MassIn(h.st, 0);
+    qiro::RecordFile f;
+    ASSERT_TRUE(f.open(stdfs::path(tree_.root / "dat" / "saf" / "PSAFTX66.AM").string(), qiro::RecordFile::Mode::read));
+    vestin::GammIn(h.st, 0, f);
+    const auto& fx = h.st.fx;
+    auto ms = [&](int s) { return h.st.mass.src[0][s]; };
+    for (int t : h.st.req.targets)
+      for (int k = 1; k <= 12; ++k) {
+        double lhs = ms(fx.s_other) * h.st.saf.gsaf(fx.s_other, t, k) + ms(fx.s_ht_cont) * h.st.saf.gsaf(fx.s_ht_cont, t, k);
+        for (int s : h.st.req.sources)
+          if (s != fx.s_other && s != fx.s_blood && s != fx.s_c_bone_s) lhs += ms(s) * h.st.saf.gsaf(s, t, k);
+        if (h.st.req.c_bone_s)
+          for (int b : {fx.s_c_bone_v, fx.s_t_bone_v}) {
+            auto rec = f.read((b - 1) * 37 + t + 2);
+            lhs += ms(b) * std::stod(rec->substr(18 + 9 * (k - 1), 9));
+          }
+        double rhs = ms(fx.s_body_tis) * h.st.saf.gsaf(fx.s_body_tis, t, k);
+        EXPECT_GT(h.st.saf.gsaf(fx.s_other, t, k), 0.0f);
+        EXPECT_NEAR(lhs, rhs, 1e-6 * rhs) << "t=" << t << " k=" << k;
+      }
+    // Blood takes the whole-body SAFs.
+    EXPECT_EQ(h.st.saf.gsaf(fx.s_blood, 1, 5) != 0.0f, h.st.req.sources.size() == 4);
+  }
+}
+
+TEST_F(InputsTest, ElectronAndAlphaSafs) {
+  Harness h;
+  prepare(h, {"Liver", "Other", "St_Cont"}, {"Liver", "Thyroid", "St_Wall", "R_Marrow"});
+  vestin::MassIn(h.st, 0);
+  qiro::TextReader f(stdfs::path(tree_.root / "dat" / "saf" / "ElAlphAF.AM").string());
+  vestin::BetaIn(h.st, 0, f);
+  vestin::AlphIn(h.st, 0, f);
+  const auto& fx = h.st.fx;
+  const auto& saf = h.st.saf;
+  EXPECT_FLOAT_EQ(saf.bsaf(1, 2), 1.0f / 1.8f);       // liver <- liver, AF 1
+  EXPECT_FLOAT_EQ(saf.bsaf(3, 2), 0.002f / 0.02f);    // thyroid <- liver
+  EXPECT_FLOAT_EQ(saf.bsaf(fx.t_st_wall, fx.s_st_cont), 1.0f / (2 * 0.25f));
+  EXPECT_FLOAT_EQ(saf.asaf(fx.t_st_wall, fx.s_st_cont), 0.01f / (2 * 0.25f));
+  EXPECT_FLOAT_EQ(saf.bsaf(1, fx.s_body_tis), 1.0f / 70.0f);
+  EXPECT_FLOAT_EQ(saf.bsaf(1, fx.s_blood), 1.0f / 70.0f);
+  EXPECT_FLOAT_EQ(saf.bsaf(1, fx.s_bt_soft), 1.0f / 65.0f);
+  EXPECT_EQ(saf.bsaf(1, fx.s_other), 0.0f);  // liver is a requested source
+  EXPECT_FLOAT_EQ(saf.bsaf(3, fx.s_other), static_cast<float>(1.0 / (70.0 - 0.5 - 1.8)));
+  EXPECT_EQ(saf.bsaf(fx.t_r_marrow, fx.s_bt_soft), 0.0f);  // bone targets are left to the bone rules
+}
+
+TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
+  Harness h;
+  vestin::EGrid(h.st);
+  const auto& g = h.st.grid;
+  EXPECT_EQ(g[1], 0.0f);
+  EXPECT_FLOAT_EQ(g[2], 1.0e-4f);
+  EXPECT_FLOAT_EQ(g[28], 9.0e-4f);
+  EXPECT_FLOAT_EQ(g[29], 1.0e-3f);
+  EXPECT_FLOAT_EQ(g[101], 0.5f);
+  EXPECT_FLOAT_EQ(g[110], 1.0f);
+  EXPECT_FLOAT_EQ(g[136], 9.0f);
+  EXPECT_FLOAT_EQ(g[150], 30.0f);
+  // Two spectra of 102 points: end points 0.546 (above grid point 101) and 0.5 (not above it).
+  std::vector<std::string> bet;
+  for (double emax : {0.546, 0.5}) {
+    bet.push_back(padr("Sr-90", 9));
+    bet.push_back(real(emax, 9, "%*.5f"));
+    for (int i = 1; i <= 102; ++i) bet.push_back(real(1.0 / emax, 9, "%*.4f"));
+  }
+  write_file("test.bet", bet);
+  qiro::decay::BetaFile bf("test.bet");
+  vestin::Nuclide nuc;
+  nuc.name = "Sr-90  ";
+  nuc.bet_rec = 1;
+  nuc.bet_pts = 102;
+  vestin::BetSpec(h.st, bf, nuc);
+  EXPECT_FLOAT_EQ(h.st.bet_e[100], 0.5f);
+  EXPECT_FLOAT_EQ(h.st.bet_e[101], 0.546f);
+  nuc.bet_rec = 105;
+  vestin::BetSpec(h.st, bf, nuc);
+  EXPECT_FLOAT_EQ(h.st.bet_e[101], 0.50001f);
+  // A spectrum of one value, and a name that differs, stop the run.
+  nuc.bet_pts = 1;
+  EXPECT_TRUE(h.stops([&] { vestin::BetSpec(h.st, bf, nuc); }));
+  nuc.bet_pts = 102;
+  nuc.name = "Y-90   ";
+  EXPECT_TRUE(h.stops([&] { vestin::BetSpec(h.st, bf, nuc); }));
+  EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR while reading beta spectra: nuclide name read",
+                                  "      was Sr-90; expected nuclide to be Y-90   . ****"}));
+
+  // A uniform spectrum with a constant AF of 1 deposits Emax / 2 per decay.
+  h.st.req.icrp66 = 1;
+  h.st.lng_elec.n = 1;
+  h.st.lng_elec.m = 3;
+  h.st.lng_elec.src = {"bbi-gel "};
+  h.st.lng_elec.tgt = {"bbi-bas "};
+  h.st.lng_elec.e = {0.01f, 0.1f, 4.0f};
+  h.st.lng_elec.af = {{1.0f}, {1.0f}, {1.0f}};
+  nuc.name = "Sr-90  ";
+  nuc.bet_rec = 1;
+  int counter = 0;
+  ++counter;
+  double r = vestin::LngInteg(h.st, "bbi-gel ", "bbi-bas ", bf, 4.0e-4, counter, nuc);
+  EXPECT_NEAR(r, 0.546 / 2 / 4.0e-4, 1e-4 * r);
+  // A pair that is not in the table gives 0 and does not use up the spectrum read.
+  ++counter;
+  EXPECT_EQ(vestin::LngInteg(h.st, "ai      ", "bbi-bas ", bf, 4.0e-4, counter, nuc), 0.0);
+  EXPECT_EQ(counter, 1);
+}
+
+TEST_F(InputsTest, RespiratoryTablesAndTheirChecks) {
+  Harness h;
+  auto t = vestin::read_lng_table(h.st, "AF_Elec.lng", 19, 49);
+  EXPECT_EQ(t.n, 3);
+  EXPECT_EQ(t.m, 6);
+  EXPECT_EQ(t.src[0], "bbi-gel ");
+  EXPECT_EQ(t.tgt[2], "bbi-sec ");
+  EXPECT_FLOAT_EQ(t.af[5][1], 0.10f);
+  h.st.lng_elec = t;
+  EXPECT_EQ(vestin::LngPair(h.st, "bbi-bnd ", "bbi-bas ", 'e'), 0);
+  EXPECT_DOUBLE_EQ(h.st.it.f[0], 0.05f);
+  EXPECT_EQ(vestin::LngPair(h.st, "bbi-bnd ", "bbi-sec ", 'e'), 1);
+  // More pairs than the table holds, and energies that do not rise, stop the run.
+  auto lines = read_lines(tree_.root / "dat" / "mis" / "AF_Alpha.lng");
+  write_file("AF_Alpha.lng", [&] { auto l = lines; l[0] = "18 4"; return l; }());
+  EXPECT_TRUE(h.stops([&] { vestin::read_lng_table(h.st, "AF_Alpha.lng", 17, 28); }));
+  write_file("AF_Alpha.lng", [&] { auto l = lines; std::swap(l[4], l[5]); return l; }());
+  EXPECT_TRUE(h.stops([&] { vestin::read_lng_table(h.st, "AF_Alpha.lng", 17, 28); }));
+  auto log = h.log();
+  EXPECT_TRUE(has_block(log, {"", " **** FATAL ERROR in standard input file AF_Alpha.lng: table size N =  18, M =   4 is out of range;",
+                              "      the table holds 1 to 17 pairs and 2 to 28 energies ****", ""}));
+}
+
+}  // namespace
+}  // namespace vestintest
