@@ -63,7 +63,8 @@ void name_mismatch(State& st, int k, const char* what, const std::string& mine, 
 
 void FindPrefix(State& st) {
   for (const char* p : {"..\\..\\", "..\\"}) {
-    if (fs::file_exists(std::string(p) + "bin\\gundra.exe") || fs::file_exists(std::string(p) + "bin\\gundra")) {
+    const std::string exe = std::string(p) + "bin\\gundra.exe";
+    if (fs::file_exists(exe) || fs::file_exists(fs::executable_path(exe))) {
       st.Prefix = p;
       return;
     }
@@ -93,7 +94,7 @@ void CkAct(State& st) {
     int ival = 0;
     {
       std::string name, path = st.Prefix + "bin\\gundra.exe";
-      if (!fs::file_exists(path)) path = st.Prefix + "bin\\gundra";
+      if (!fs::file_exists(path)) path = fs::executable_path(path);
       GetDir(name, path, msg, 1, out, *st.con, "GUNDRA exe file was:", "path", program, ival);
     }
     if (fs::file_exists("GUNDRA.INI")) {

@@ -73,10 +73,9 @@ void MainLoop(State& st) {
       screen(st, "");
       int col = 1;
       CurPos(*st.con, 11, col);
-      st.con->write_line("");
+      both(st, ff::fmt("(' MAJOR PROGRAM LOOP: working on activity file # ',I2,' (',A,') ...')", k,
+                       trim(st.ActFile[k])));
     }
-    progress(st, ff::fmt("(' MAJOR PROGRAM LOOP: working on activity file # ',I2,' (',A,') ...')", k,
-                         trim(st.ActFile[k])));
     RecordFile act;
     if (!act.open(st.ActFile[k], RecordFile::Mode::read)) {
       both(st, " **** FATAL ERROR: input activity file " + st.ActFile[k] + " could not be opened. ****");
@@ -86,7 +85,6 @@ void MainLoop(State& st) {
       if (!st.BatchRun) {
         int col = 1;
         CurPos(*st.con, 12, col);
-        st.con->write_line("");
       }
       SeeIn(st, k, n);
       ActIn(st, act, k, n);

@@ -30,7 +30,6 @@ struct Node {
 struct Format::Impl {
   std::vector<Node> top;
   std::size_t revert = 0;  // where reversion resumes: the last top-level group, else the start
-  bool has_data = false;
   bool open_line = false;  // a closing "$": the last record is left open for an answer
 };
 
@@ -63,7 +62,6 @@ class Parser {
     if (i_ != s_.size()) fail("unexpected text after the format");
     for (std::size_t k = 0; k < impl.top.size(); ++k)
       if (impl.top[k].k == Node::K::group) impl.revert = k;
-    impl.has_data = has_data(impl.top);
     return impl;
   }
 
@@ -71,12 +69,6 @@ class Parser {
   [[noreturn]] void fail(const std::string& why) const {
     throw FormatError("bad format \"" + std::string(s_) + "\": " + why + " at column " +
                       std::to_string(i_ + 1));
-  }
-
-  static bool has_data(const std::vector<Node>& list) {
-    for (const auto& n : list)
-      if (n.k == Node::K::data || (n.k == Node::K::group && has_data(n.kids))) return true;
-    return false;
   }
 
   std::size_t matching(std::size_t open) const {
@@ -485,9 +477,11 @@ class Writer {
   std::vector<std::string> run() {
     bool done = walk(f_.top, 0);
     while (done && next_ < items_.size()) {
-      if (!f_.has_data) throw FormatError("format has no edit descriptor for the items written");
+      // Reversion must reach a descriptor that takes an item, else it would never end.
+      const std::size_t before = next_;
       end_record();
       done = walk(f_.top, f_.revert);
+      if (done && next_ == before) throw FormatError("format has no edit descriptor for the items written");
     }
     recs_.push_back(rec_);
     return recs_;
@@ -732,9 +726,10 @@ class Reader {
     new_record();
     bool done = walk(f_.top, 0);
     while (done && ti_ < targets_.size()) {
-      if (!f_.has_data) throw FormatError("format has no edit descriptor for the items read");
+      const std::size_t before = ti_;
       new_record();
       done = walk(f_.top, f_.revert);
+      if (done && ti_ == before) throw FormatError("format has no edit descriptor for the items read");
     }
   }
 

@@ -1,8 +1,9 @@
 // Fortran-style formatted input and output.
 //
-// Output edit descriptors: Aw, A, Iw, Iw.m, Fw.d, Ew.d, Ew.dEe, ESw.d, Gw.d, Lw, kP, nX, Tn, TLn, TRn,
-// quoted literals ('..' or ".."), "/", ":", a closing "$" (see leaves_line_open), repeat counts on descriptors and on parenthesised
-// groups, and format reversion (to the last top-level group, as Fortran does). A scale factor
+// Output edit descriptors: Aw, A, Iw, Iw.m, Fw.d, Ew.d, Ew.dEe, Dw.d, ESw.d, Gw.d, Lw, kP, nX, Tn,
+// TLn, TRn, SP, SS, BN, BZ, quoted literals ('..' or "..", and nH), "/", ":", a closing "$" (see
+// leaves_line_open), repeat counts on descriptors and on parenthesised groups, and format
+// reversion (to the last top-level group, as Fortran does). A scale factor
 // kP stays in force until the next P, also across reversion. A field that cannot hold its value
 // is filled with asterisks. An exponent above 99 drops the "E" ("-1.500-120"). Results match
 // gfortran's for the formats the programs use.

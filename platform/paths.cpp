@@ -252,6 +252,10 @@ bool iequals(std::string_view a, std::string_view b) {
 }
 
 bool wildcard_match(std::string_view pattern, std::string_view name) {
+  // As on the original file system, "x.*" also names "x" without an extension ("*.*" is every file).
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos && wildcard_match(pattern.substr(0, pattern.size() - 2), name))
+    return true;
   // Iterative match with one backtrack point for the last "*".
   std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {

@@ -69,7 +69,7 @@ std::string base_name(std::string_view path);
 
 // Case-insensitive text comparison helpers used for file names.
 bool iequals(std::string_view a, std::string_view b);
-// Wildcard match ("*", "?") without regard to case.
+// Wildcard match ("*", "?") without regard to case; "x.*" also matches "x" ("*.*" matches every name).
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 }  // namespace qiro::fs

@@ -61,7 +61,7 @@ std::optional<Head> read_head(std::string_view path, int maxDirLines) {
   bool found = false;
   for (int k = 0; k < maxDirLines; ++k) {
     line = in.next();
-    if (!line) return fail(HeadFault::ended_early);
+    if (!line) break;
     h.dirLines.push_back(*line);
     if (begins_end_dir(*line)) {
       found = true;

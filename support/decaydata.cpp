@@ -37,6 +37,9 @@ void open_set_file(RecordFile& file, std::string& path_out, const std::string& p
 std::string read_padded(RecordFile& file, const std::string& path, std::int64_t n, std::size_t width) {
   std::optional<std::string> rec;
   if (n >= 1) rec = file.read(n);
+  if (!rec && n >= 1 && file.last_status() == RecordFile::ReadStatus::misaligned)
+    throw DecayError(Kind::missing_record,
+                     "record " + std::to_string(n) + " of " + path + " is damaged (records of unequal length)", path, n);
   if (!rec)
     throw DecayError(Kind::missing_record, "record " + std::to_string(n) + " missing in " + path, path, n);
   return pad(*rec, std::max(width, rec->size()));

@@ -180,7 +180,11 @@ std::string StripPath(std::string_view path, const LineChannel& msg, Console& co
 void filinf(std::string_view path, std::uint64_t& size, std::array<int, 6>& stamp, int& error) {
   size = 0;
   stamp = {0, 0, 0, 0, 0, 0};
-  const auto info = fs::file_info(path);
+  auto info = fs::file_info(path);
+  if (!info && path.size() > 4 && fs::iequals(path.substr(path.size() - 4), ".exe")) {
+    // A program file named with its ".exe" stands for the installed executable without extension.
+    info = fs::file_info(fs::executable_path(path));
+  }
   if (!info) {
     struct stat st{};
     error = (::stat(fs::resolve(path).c_str(), &st) != 0 && errno != 0) ? errno : ENOENT;

@@ -249,7 +249,8 @@ void missing_removal(RunContext& ctx, ModelState& model, const Chain& chain, int
       stop_run(1);
     }
     const float rate = a == "a" ? 0.0f : 1000.0f;
-    log_line(ctx, ff::fmt("(A,A,A,A)", chain.name[m], " removal from compartment ", C, " set to") +
+    // A list-directed line: a leading blank, the texts at their lengths, the rate as G15.9-like.
+    log_line(ctx, " " + fx(chain.name[m], 7) + " removal from compartment " + fx(C, 10) + " set to" +
                       (rate == 0.0f ? "   0.00000000    " : "   1000.00000    "));
     const int c = find_comp(model, C);
     if (c == 0 || blood == 0) continue;

@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 #include "torvale/biofile.h"
 #include "torvale/bladder.h"
+#include "torvale/caseinput.h"
 #include "torvale/choicelists.h"
 #include "torvale/decay_access.h"
 #include "torvale/f1file.h"
@@ -34,7 +35,7 @@ std::string join(const std::string& dir, const std::string& file) { return rtrim
 bool present(const ModelState& model, const char* name) { return find_comp(model, name) > 0; }
 
 void to_console(RunContext& ctx, const std::string& line) {
-  if (ctx.console) ctx.console->write_line(line);
+  if (ctx.console) ctx.console->write_record(line);
 }
 void to_log(RunContext& ctx, const std::string& line) {
   if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
@@ -243,8 +244,7 @@ void independent_kinetics(RunContext& ctx, ModelState& model, const Chain& chain
   }
   if (f1_missing) {
     to_console(ctx, "  The missing f1 data files can be assembled during this session.");
-    const std::string answer = ask_choice(ctx, "Do you want to continue", {"y", "n"}, "y");
-    if (answer != "y") {
+    if (!AskYesNo(ctx, "Do you want to continue", 'y')) {
       to_console(ctx, " TORVALE run is aborted.");
       flush(ctx);
       stop_run(1);

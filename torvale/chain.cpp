@@ -31,7 +31,9 @@ namespace {
 
 using decay::pad;
 
-constexpr int kMaxPending = kMaxBuildMembers;  // branches waiting to be visited
+// Branches waiting to be visited: each member read pushes at most two, so 100 holds every
+// chain within the member limit.
+constexpr int kMaxPending = 2 * kMaxBuildMembers;
 constexpr double kLn2 = 0.693147181;
 const std::string kSf = "Sf     ";
 
@@ -84,7 +86,7 @@ struct Builder {
 
   std::string name_of(int rec) { return rec == decay::kFissionRecord ? kSf : index.name_at(rec); }
 
-  // Reads record rec into slot (steps 3 to 5); returns its daughters, fission last.
+  // Reads record rec into slot (9999: the Sf member); returns its daughters, fission last.
   std::vector<Daughter> read_member(int rec, int slot) {
     if (rec == decay::kFissionRecord) {
       store_sf(slot);
@@ -121,7 +123,8 @@ struct Builder {
     pending.push_back({d.rec, d.frac, parent_member, name_of(d.rec)});
   }
 
-  // One descent along first daughters, from record rec into slot cur (steps 3 to 8).
+  // One descent along first daughters, from record rec into slot cur; further daughters wait
+  // on the pending list.
   void descend(int rec, int cur) {
     while (true) {
       const std::vector<Daughter> d = read_member(rec, cur);
@@ -134,13 +137,13 @@ struct Builder {
           j = new_slot();
           store_sf(j);
         }
-        chain.B[cur][j] = first.frac;
+        chain.B[cur][j] += first.frac;
         return;
       }
       if (taken) {
         const int j = find_member(name_of(first.rec));
         if (j != 0) {
-          chain.B[cur][j] = first.frac;
+          chain.B[cur][j] += first.frac;
           return;
         }
       }
@@ -153,7 +156,8 @@ struct Builder {
     }
   }
 
-  // Step 9: the next pending entry with a new name, or false when the list is done.
+  // Takes pending entries, last first: a known name only records its fraction; the first new
+  // name becomes the next member. False when the list is done.
   bool next_branch(int& rec, int& cur) {
     while (!pending.empty()) {
       const Pending e = pending.back();
@@ -161,7 +165,7 @@ struct Builder {
       taken = true;
       const int j = find_member(e.name);
       if (j != 0) {
-        chain.B[e.parent][j] = e.frac;
+        chain.B[e.parent][j] += e.frac;  // two fields naming one daughter add up
         continue;
       }
       const int slot = new_slot();
@@ -231,7 +235,7 @@ void BLDCHN(RunContext& ctx, Chain& chain, int& Trunc, const std::string& IndexP
 
   const std::string parent_name = pad(chain.name[1], 7);
   Builder b{ctx, chain, {}, {}, false, rtrim(parent_name)};
-  chain.IndexPath = pad(IndexPath, 64);
+  chain.IndexPath = IndexPath;
   try {
     b.index.open(IndexPath);
     const int rec = b.index.NucFind(parent_name);

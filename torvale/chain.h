@@ -36,7 +36,7 @@ struct Chain {
   std::array<std::vector<int>, kMaxBuildMembers + 1> ingrowth{};  // ingrowth[j], j >= 2
   // Cumulative energies at 100 years (alpha, electron, photon), MeV per Bq-day of intake.
   MemberArray<float> CumAlpha{}, CumBeta{}, CumGamma{};
-  std::string IndexPath;  // the index file opened, 64 characters (for the request file)
+  std::string IndexPath;  // the index file opened, as given (the request file keeps 64 characters)
 
   bool is_sf(int m) const { return name[m].compare(0, 2, "Sf") == 0; }
 };
@@ -48,7 +48,7 @@ struct Chain {
 // the 100-year table.
 void BLDCHN(RunContext& ctx, Chain& chain, int& Trunc, const std::string& IndexPath);
 
-// Steps of BLDCHN, callable on their own.
+// Routines of BLDCHN, callable on their own.
 void CKORDER(RunContext& ctx, Chain& chain);
 void PARENTS(Chain& chain);
 void CHNLIST(RunContext& ctx, const Chain& chain);

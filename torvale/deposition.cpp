@@ -91,6 +91,7 @@ struct DepHeader {
   int M = 0;
   std::vector<double> lnAmad;  // natural logarithms of the tabulated AMADs
   std::string format;          // format text of the data records
+  int RECL = 0;                // record length the file states
 };
 
 [[noreturn]] void dep_fatal(RunContext& ctx, const std::string& what, const std::string& detail = "") {
@@ -131,6 +132,7 @@ DepHeader read_dep_header(RunContext& ctx, const std::string& path) {
         h.lnAmad.push_back(ff::read_real_field(col(r, 6 * k, 6)));
     } while (left > 0);
     const std::string r4 = line();
+    h.RECL = static_cast<int>(ff::read_int_field(col(r4, 0, 4)));
     h.format = trimmed(col(r4, 5, 12));
   } catch (const ff::FormatError&) {
     dep_fatal(ctx, "unreadable header line " + std::to_string(in.line_number()) + " in",
@@ -166,6 +168,12 @@ void DEP66(RunContext& ctx, ModelState& model, char Exposure, float AMAD) {
   }
   RecordFile rf;
   if (!rf.open(path, RecordFile::Mode::read)) dep_fatal(ctx, "unable to open file", "\"" + trimmed(path) + "\"");
+  // The records are read by number: the stated length must be the file's own (with or
+  // without its line end), or every record read would be the wrong one.
+  if (h.RECL != rf.record_length() && h.RECL != rf.record_length() + rf.line_end_length())
+    dep_fatal(ctx, "record length" + ff::fmt("(I5)", h.RECL) + " stated in the file differs from its records (" +
+                       std::to_string(rf.record_length()) + " characters)",
+              "\"" + trimmed(path) + "\"");
   LungDeposition& dep = model.dep;
   dep.M = h.M;
   // 4. Point of evaluation.

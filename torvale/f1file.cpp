@@ -80,7 +80,7 @@ void create_f1_file(RunContext& ctx, const Chain& chain, int m, const std::strin
   if (!out.is_open())
     fatal(ctx, {" **** FATAL ERROR in subr. TIMEF1: the f1 file cannot be created:", "      \"" + path + "\" ****"});
   out.write_line("This file is " + trim_right(path));
-  show_prompt(ctx, "  Input number of ages -> ");
+  show_prompt(ctx, " Input number of ages -> ");
   int n = 0;
   try {
     n = static_cast<int>(ff::read_int_field(columns(read_answer(ctx), 1, 6)));
@@ -91,7 +91,7 @@ void create_f1_file(RunContext& ctx, const Chain& chain, int m, const std::strin
   out.write_line(directory_line(ctx, root_prefix(ctx) + "bin\\torvale.exe", "TORVALE exe file was:"));
   out.write_line(" " + std::string(34, '-'));
   show(ctx, " Input title line; < 73 characters");
-  show_prompt(ctx, "  -> ");
+  show_prompt(ctx, " -> ");
   out.write_line(columns(read_answer(ctx), 1, 78));
   show(ctx, " ");
   show(ctx, " Enter age (integer) & f1 (real) separated by a space.");

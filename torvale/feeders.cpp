@@ -28,8 +28,8 @@ std::string name10(const std::string& s) {
   write_log(ctx, second);
   if (ctx.log && ctx.log->is_open()) ctx.log->flush();
   if (ctx.console) {
-    ctx.console->write_line(first);
-    ctx.console->write_line(second);
+    ctx.console->write_record(first);
+    ctx.console->write_record(second);
     ctx.console->flush();
   }
   stop_run(1);

@@ -98,7 +98,7 @@ void DATAGIT(RunContext& ctx, ModelState& model, const Chain& chain, const std::
   while (f.next(t, true)) {
     const std::vector<float> g = onto_grid(model, f.ages(), t.rates);
     if (ctx.trace) {
-      std::string line = " " + trim_right(t.donor) + "-> " + trim_right(t.receiver);
+      std::string line = " " + fx(t.donor, 10) + "-> " + fx(t.receiver, 10);
       for (int k = 1; k <= model.nagegrid; ++k) line += ff::fmt("(1PE9.2)", g[k]);
       trace(ctx, line);
     }

@@ -71,7 +71,7 @@ void start_up(TorvaleRun& run, const std::vector<std::string>& args) {
     run.ctx.batch = true;
     auto lines = read_all_lines("$BATCH.DIR");
     if (!fs::file_exists("$BATCH.DIR") || !lines)
-      stop_from_column(run, 4,
+      stop_from_column(run, 5,
                        {"$BATCH.DIR does not exist", "Check work subdirectory for the file.", "Calculations are terminated."});
     const std::string job = lines->empty() ? std::string() : lines->front().substr(0, std::min<size_t>(8, lines->front().size()));
     run.job_log_name = rtrim(job) + ".out";
@@ -83,18 +83,18 @@ void start_up(TorvaleRun& run, const std::vector<std::string>& args) {
 
 void batch_case(TorvaleRun& run) {
   if (!fs::file_exists("$CASEDAT.INP"))
-    stop_from_column(run, 4,
+    stop_from_column(run, 5,
                      {"Can not find the batch job input file named $CASEDAT.INP.", "Check work subdirectory for the file.",
                       "Calculations are terminated."});
   if (rtrim(run.job_log_name) == ".out" || !run.joblog.open(run.job_log_name, TextWriter::Mode::append_existing))
-    stop_from_column(run, 4,
+    stop_from_column(run, 5,
                      {"Can not find the batch log file " + run.job_log_name + ".", "Check work subdirectory for the file.",
                       "Calculations are terminated."});
   run.joblog.write_line(std::string(12, ' ') + "TORVALE: " + RunDate(run.now()));
   run.joblog.flush();
   auto records = read_all_lines("$CASEDAT.INP");
   if (!records)
-    stop_from_column(run, 4,
+    stop_from_column(run, 5,
                      {"Can not find the batch job input file named $CASEDAT.INP.", "Check work subdirectory for the file.",
                       "Calculations are terminated."});
   read_casedat(run.ctx, run.model, *records, run.cs);
@@ -109,7 +109,7 @@ void console_case(TorvaleRun& run) {
   }
   auto lines = read_all_lines(ini);
   if (!fs::file_exists(ini) || !lines)
-    stop_from_column(run, 9,
+    stop_from_column(run, 10,
                      {"Can not find the ini file \\INI\\QIROMENU.INI", "Check the INI subdirectory for the above file",
                       "and restore from the distribution disk.", "TORVALE execution is terminated."});
   lines->resize(std::max<size_t>(lines->size(), 3));
@@ -296,7 +296,7 @@ void age_computation(TorvaleRun& run, const std::string& stem, int k) {
   ACTHDR(ctx, run.model, stem, Ltext, h, files);
 
   log_text(run, "Computations ended normally.");
-  if (!ctx.batch) show_from(run, 4, {"Activities written to file: " + rtrim(stem) + ".ACT"});
+  if (!ctx.batch) show_from(run, 5, {"Activities written to file: " + rtrim(stem) + ".ACT"});
   files.close();
 }
 
@@ -311,6 +311,9 @@ void age_loop(TorvaleRun& run) {
   for (int k = 1; k <= cs.nexp; ++k) {
     std::string stem = case_stem_of(cs, k);
     check_existing(run, stem, k);
+    // This age's files are being replaced: an earlier result must not outlive a run that stops.
+    fs::remove_file(rtrim(stem) + ".act");
+    if (cs.cpt) fs::remove_file(rtrim(stem) + ".cpt");
     run.caselist.write_line(stem);
     run.caselist.flush();
     if (k == 1) {

@@ -10,7 +10,9 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "torvale/agewt.h"
+#include "torvale/caseinput.h"
 #include "torvale/decay_access.h"
+#include "torvale/modelfile.h"
 
 namespace qiro::torvale {
 
@@ -102,14 +104,6 @@ inline void step_apply(const StepCoef& c, double A0, double R, double dt, double
   }
   if (A < 1e-25) A = 0.0;
   if (Q < 1e-25) Q = 0.0;
-}
-
-void log_line(RunContext& ctx, const std::string& line) {
-  if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
-}
-
-void console_line(RunContext& ctx, const std::string& line) {
-  if (ctx.console) ctx.console->write_line(line);
 }
 
 bool is_excretion(const std::string& name) {
@@ -217,6 +211,13 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   const int nspec = chain.nspec;
   const int nSOrg = model.nSOrg;
 
+  if (nspec < 1 || nspec > kMaxMembers || model.ncomp < 0 || model.ncomp > kMaxComp || nSOrg < 0 ||
+      nSOrg > kMaxSources)
+    fatal(ctx, {ff::fmt("(A,I4,A,I4,A)", " **** FATAL ERROR in subr. KINSOLV: a model of", model.ncomp,
+                        " compartments for", nspec, " members"),
+                ff::fmt("(A,I3,A,I3,A)", "      exceeds the limits of", kMaxComp, " compartments and", kMaxMembers,
+                        " members ****")});
+
   // Set-up.
   NumTim = 1;
   bool frozen = false;
@@ -249,7 +250,7 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   if (!ctx.batch && ctx.console) {
     console_line(ctx, "");
     if (nt_only) console_line(ctx, "    Computations of nuclear transformations, only.");
-    ctx.console->write(" \x1b[s");
+    CurSave(ctx);
     console_line(ctx, "    Computations started; time post intake =" + ff::fmt("(F9.2)", t) + " d.");
     ctx.console->flush();
   }
@@ -316,7 +317,7 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
 
   auto write_block = [&](double total) {
     if (!ctx.batch && ctx.console) {
-      ctx.console->write(" \x1b[u");
+      CurRest(ctx);
       console_line(ctx, "   Computations started; time post intake =" + ff::fmt("(F9.2)", t));
       ctx.console->flush();
     }
@@ -367,6 +368,9 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
 
   for (int i = 1; i <= st.N[1]; ++i) {
     const double dt = step_length(st, i);
+    if (!(dt > 0.0))
+      fatal(ctx, {ff::fmt("(A,I7,A)", " **** FATAL ERROR in subr. KINSOLV: step", i, " of the step table"),
+                  "      has no positive length ****"});
     t = t + dt;
     if (!frozen) {
       float w = 1.0f;

@@ -8,6 +8,7 @@
 
 #include "platform/fortran_format.h"
 #include "platform/stop.h"
+#include "support/prompts.h"
 #include "torvale/decay_access.h"
 #include "torvale/modelfile.h"
 
@@ -100,7 +101,7 @@ void COPEM(RunContext& ctx, ModelState& model, int m, int j) {
         ff::fmt("(A,I3,A,I3,A)", " The kinetics of decay product", j, " can not be copied to member", m, "."),
         " Check the biokinetic data files."};
     if (ctx.console) {
-      for (const auto& l : lines) ctx.console->write_line(l);
+      for (const auto& l : lines) ctx.console->write_record(l);
       ctx.console->flush();
     }
     if (ctx.log && ctx.log->is_open()) {
@@ -189,16 +190,14 @@ void LUNGCLR(RunContext& ctx, ModelState& model, int m) {
 
 void member_dialog(RunContext& ctx, ModelState& model, const Chain& chain) {
   if (ctx.console) {
-    ctx.console->write("\x1b[2J\x1b[H");
-    ctx.console->write_line("");
-    ctx.console->write_line(std::string(27, ' ') + "Member-by-Member Kinetics");
-    ctx.console->write_line("");
-    ctx.console->write_line(" Member-by-member default options:");
-    ctx.console->write_line(std::string(10, ' ') + "a. No biological translocation.");
-    ctx.console->write_line(std::string(10, ' ') + "b. Prompt removal from body.");
-    ctx.console->write_line(std::string(10, ' ') + "c. Assign kinetics of first member.");
-    ctx.console->write_line(" Respond to member-by-member query.");
-    ctx.console->write_line("");
+    ClrScr(*ctx.console);
+    const std::string col11(10, ' ');
+    for (const std::string& r : {std::string(), std::string(27, ' ') + "Member-by-Member Kinetics", std::string(),
+                                 std::string("  Member-by-member default options:"),
+                                 col11 + "a. No biological translocation.", col11 + "b. Prompt removal from body.",
+                                 col11 + "c. Assign kinetics of first member.",
+                                 std::string(" Respond to member-by-member query."), std::string()})
+      console_line(ctx, r);
     ctx.console->flush();
   }
   for (int m = 2; m <= chain.nspec; ++m) {

@@ -119,72 +119,88 @@ void log_safs(const State& st, int s, int t, std::vector<double>& ly, double& at
 
 }  // namespace
 
-void PhoDosP(State& st, const RadGroup& g) {
-  const int n = g.size();
-  if (n > 1000) too_many_photons(st, " Error: nPhotGE10 exceeds max value.");
-  std::vector<double> lx(kNSafE), ly(kNSafE), d(kNSafE);
-  for (int k = 0; k < kNSafE; ++k) lx[k] = std::log10(static_cast<double>(kSafE[k]));
-  // Per line, once for the group: its cubic piece and offset in log energy, and its Y E.
-  std::vector<int> piece;
-  std::vector<double> off, ye;
-  double ye_above4 = 0.0;
-  for (int i = 0; i < n; ++i) {
+namespace {
+
+const std::vector<double>& log_energies() {
+  static const std::vector<double> lx = [] {
+    std::vector<double> v(kNSafE);
+    for (int k = 0; k < kNSafE; ++k) v[k] = std::log10(static_cast<double>(kSafE[k]));
+    return v;
+  }();
+  return lx;
+}
+
+}  // namespace
+
+PhotonLines prepare_lines(const RadGroup& g) {
+  const auto& lx = log_energies();
+  PhotonLines p;
+  for (int i = 0; i < g.size(); ++i) {
     double yei = static_cast<double>(g.y[i]) * g.e[i];
     if (g.e[i] > 4.0f) {
-      ye_above4 += yei;
+      p.ye_above4 += yei;
       continue;
     }
     double le = std::log10(static_cast<double>(g.e[i]));
     int j = 0;
     while (j < kNSafE - 2 && le >= lx[j + 1]) ++j;
-    piece.push_back(j);
-    off.push_back(le - lx[j]);
-    ye.push_back(yei);
+    p.piece.push_back(j);
+    p.off.push_back(le - lx[j]);
+    p.ye.push_back(yei);
+  }
+  return p;
+}
+
+double photon_sum(const State& st, int s, int t, const PhotonLines& lines) {
+  const auto& lx = log_energies();
+  std::vector<double> ly(kNSafE), d(kNSafE);
+  double at4 = 0.0;
+  log_safs(st, s, t, ly, at4);
+  pchim(lx, ly, d);
+  // The cubic of each piece in the form the evaluation routine uses.
+  std::array<double, kNSafE - 1> c2{}, c3{};
+  for (int j = 0; j < kNSafE - 1; ++j) {
+    double h = lx[j + 1] - lx[j];
+    double delta = (ly[j + 1] - ly[j]) / h;
+    double del1 = (d[j] - delta) / h, del2 = (d[j + 1] - delta) / h;
+    c2[j] = -(del1 + del1 + del2);
+    c3[j] = (del1 + del2) / h;
   }
   const double ln10 = std::log(10.0);
-  std::array<double, kNSafE - 1> c2{}, c3{};
+  double sum = 0.0;
+  for (std::size_t i = 0; i < lines.piece.size(); ++i) {
+    const int j = lines.piece[i];
+    const double x = lines.off[i];
+    sum += lines.ye[i] * std::exp(ln10 * (ly[j] + x * (d[j] + x * (c2[j] + x * c3[j]))));
+  }
+  return sum + lines.ye_above4 * at4;
+}
+
+double photon_sum_direct(const State& st, int s, int t, const RadGroup& g) {
+  const auto& lx = log_energies();
+  std::vector<double> ly(kNSafE), d(kNSafE), fe;
+  double sum = 0.0;
+  for (int i = 0; i < g.size(); ++i) {
+    double at4 = 0.0;
+    log_safs(st, s, t, ly, at4);
+    pchim(lx, ly, d);
+    pchfe(lx, ly, d, {std::log10(static_cast<double>(g.e[i]))}, fe);
+    double saf = g.e[i] > 4.0f ? at4 : std::pow(10.0, fe[0]);
+    sum += static_cast<double>(g.y[i]) * g.e[i] * saf;
+  }
+  return sum;
+}
+
+void PhoDosP(State& st, const RadGroup& g) {
+  if (g.size() > 1000) too_many_photons(st, " Error: nPhotGE10 exceeds max value.");
+  const PhotonLines lines = prepare_lines(g);
   for (int s : st.req.sources)
-    for (int t : st.req.targets) {
-      double at4 = 0.0;
-      log_safs(st, s, t, ly, at4);
-      pchim(lx, ly, d);
-      for (int j = 0; j < kNSafE - 1; ++j) {
-        double h = lx[j + 1] - lx[j];
-        double delta = (ly[j + 1] - ly[j]) / h;
-        double del1 = (d[j] - delta) / h, del2 = (d[j + 1] - delta) / h;
-        c2[j] = -(del1 + del1 + del2);
-        c3[j] = (del1 + del2) / h;
-      }
-      double sum = 0.0;
-      for (std::size_t i = 0; i < piece.size(); ++i) {
-        const int j = piece[i];
-        const double x = off[i];
-        const double v = ly[j] + x * (d[j] + x * (c2[j] + x * c3[j]));
-        sum += ye[i] * std::exp(ln10 * v);
-      }
-      sum += ye_above4 * at4;
-      st.see.see(kP, s, t) += static_cast<float>(sum);
-    }
+    for (int t : st.req.targets) st.see.see(kP, s, t) += static_cast<float>(photon_sum(st, s, t, lines));
 }
 
 void PhoDosP_direct(State& st, const RadGroup& g) {
-  const int n = g.size();
-  std::vector<double> lx(kNSafE), ly(kNSafE), d(kNSafE);
-  for (int k = 0; k < kNSafE; ++k) lx[k] = std::log10(static_cast<double>(kSafE[k]));
   for (int s : st.req.sources)
-    for (int t : st.req.targets) {
-      double sum = 0.0;
-      for (int i = 0; i < n; ++i) {
-        double at4 = 0.0;
-        log_safs(st, s, t, ly, at4);
-        pchim(lx, ly, d);
-        std::vector<double> xe{std::log10(static_cast<double>(g.e[i]))}, fe;
-        pchfe(lx, ly, d, xe, fe);
-        double saf = g.e[i] > 4.0f ? at4 : std::pow(10.0, fe[0]);
-        sum += static_cast<double>(g.y[i]) * g.e[i] * saf;
-      }
-      st.see.see(kP, s, t) += static_cast<float>(sum);
-    }
+    for (int t : st.req.targets) st.see.see(kP, s, t) += static_cast<float>(photon_sum_direct(st, s, t, g));
 }
 
 void NpDos(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc, const RadGroup& g, double s_lo, double s_hi,

@@ -19,6 +19,20 @@ bool is_resp_pair(const State& st, int s, int t);
 // SAF(t, s) of a table with the "lng_tiss" replacements.
 double lng_tiss_saf(const State& st, int s, int t, float table_value);
 
+// Photon lines of one group prepared once for the log-log sums: each line's cubic piece and
+// offset in log10 energy and its yield times energy; lines above 4 MeV use the SAF at 4 MeV.
+struct PhotonLines {
+  std::vector<int> piece;
+  std::vector<double> off, ye;
+  double ye_above4 = 0.0;
+};
+PhotonLines prepare_lines(const RadGroup& g);
+// Sum over the lines of Y E SAF for the pair (s, t), SAF interpolated log-log: with the
+// prepared lines, and line by line with a fresh interpolant (the reference for tests and the
+// benchmark).
+double photon_sum(const State& st, int s, int t, const PhotonLines& lines);
+double photon_sum_direct(const State& st, int s, int t, const RadGroup& g);
+
 // Photons of 10 keV and more, linear interpolation in energy.
 void PhoDosL(State& st, const RadGroup& g);
 // The same with monotone cubic interpolation in log-log.

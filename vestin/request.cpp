@@ -84,6 +84,10 @@ void ReqOpen(State& st, std::string_view stem) {
     if (!qiro::fs::file_exists(st.req.file_name))
       st.msg.fatal({"", " **** FATAL ERROR in user request file " + req_file(st) + ": file could not be opened ****", ""});
     if (!st.batch) st.msg.screen("  ");
+  } else if (st.batch) {
+    // A batch run never asks: without a case list there is no request to take.
+    st.msg.fatal({"", " **** FATAL ERROR in program VESTIN: a batch run needs the case list $StemNam.dir",
+                  six + "to name the user request file; VESTIN does not ask in a batch run ****", ""});
   } else {
     st.req.file_name = ask_open(st, "Name of input file for user requests, .req added", "req");
   }

@@ -64,7 +64,7 @@ TEST(Chain, StraightChain) {
   EXPECT_EQ(c.ingrowth[2], std::vector<int>{1});
   EXPECT_EQ(c.Ebeta[2], 0.9327f);
   EXPECT_EQ(b.Trunc, 2);
-  EXPECT_EQ(c.IndexPath, field(fixture("ndx"), 64));
+  EXPECT_EQ(c.IndexPath, fixture("ndx"));
   EXPECT_EQ(run.out.str(), "");  // a batch run shows nothing
 }
 
@@ -184,6 +184,27 @@ TEST_F(ChainLimits, FiftyMembersAreBuiltFiftyOneStop) {
             "      the decay chain of Aa-101 has more than 50 members ****\n");
 }
 
+TEST_F(ChainLimits, ManyBranchesToOneMember) {
+  // 40 members, each with two more branches to the same leaf: 78 branches wait at once.
+  std::vector<IndexRow> rows;
+  for (int k = 1; k <= 40; ++k) {
+    IndexRow r{"Aa-" + std::to_string(100 + k)};
+    r.halflife = std::to_string(k) + ".5";
+    r.daughters = {{k < 40 ? k + 2 : 0, 0.8}, {42, 0.1}, {42, 0.1}};
+    rows.push_back(r);
+  }
+  IndexRow leaf{"Ab-1"};
+  leaf.halflife = "99.";
+  rows.push_back(leaf);
+  TestRun run("", true);
+  Built b = build(run, "Aa-101", put("fan.ndx", index_file(rows)));
+  const Chain& c = *b.chain;
+  ASSERT_EQ(c.nspec, 41);
+  EXPECT_EQ(rtrim(c.name[41]), "Ab-1");
+  for (int k = 1; k <= 40; ++k) EXPECT_FLOAT_EQ(c.B[k][41], 0.2f) << k;
+  EXPECT_EQ(static_cast<int>(c.ingrowth[41].size()), 40);
+}
+
 TEST_F(ChainLimits, OrderThatNeverSettlesStops) {
   // A -> B, C; C -> A: C is moved before A, then A before C, and so on.
   IndexRow a{"Ab-1"}, b{"Ab-2"}, c{"Ab-3"};
@@ -271,14 +292,14 @@ TEST_F(ChainLimits, TruncationAndKineticsDialog) {
       {"Sr-90", "\n\n", true, 2, 1},         // predefined files: default 1 (independent)
       {"Sr-90", "abc\n2\n", true, 2, 0},     // not a number keeps the default
       {"Sr-90", "1\n", true, 1, 0},          // one member left: no kinetics question
-      {"Sr-90", "9\n", false, 2, 0},         // more than were built: the chain built
+      {"Sr-90", "9\n\n", false, 2, 0},     // more than were built: the chain built
   };
   const std::string bio = root_.string() + "\\";
   put("Y.gf1", "");
   put("Y-Sr.def", "");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.parent) + " " + c.input);
-    TestRun run(c.input + (c.predefined ? "" : ""));
+    TestRun run(c.input);
     run.ctx.BioDir = run.ctx.F1Dir = c.predefined ? bio : root_.string() + "/none\\";
     Built b = build(run, c.parent);
     int KinOpt = -1;
@@ -294,7 +315,7 @@ TEST_F(ChainLimits, TruncationAndKineticsDialog) {
                                       : "     1. Independent kinetics N/A; predefined files not found.\n"),
                 std::string::npos)
           << out;
-      EXPECT_NE(out.find(c.predefined ? "Use: 1. Independent, 2. Shared, or 3. Member specific -> (1/2/3)? "
+      EXPECT_NE(out.find(c.predefined ? "Use: 1. Independent, 2. Shared, or 3. Member specific -> ([1]/2/3)? 1"
                                       : "Use: 2. Shared, or 3. Member specific -> ([2]/3)? 2"),
                 std::string::npos)
           << out;
@@ -315,6 +336,16 @@ TEST_F(ChainLimits, TruncationAndKineticsDialog) {
                                "    Use the CHAIN utility at the QIRO main menu to examine the Aa-101 chain.\n"),
             std::string::npos);
   EXPECT_EQ(slurp(log), " TORVALE is limited to chains of length 30.\r\n User selected 31 chain members.\r\n");
+}
+
+TEST(Chain, ListingFractions) {
+  // Fraction texts as gfortran writes 1PE7.1 without its exponent letter (oracle_table.f90).
+  auto c = direct_chain({1, 2, 3, 4}, {{{1, 2}, 0.125}, {{1, 3}, 0.00021}, {{1, 4}, 0.874790}});
+  TestRun run;
+  CHNLIST(run.ctx, *c);
+  EXPECT_NE(run.out.str().find(" 1 Xx-1    " + std::string(10, ' ') + " 1.2-01-> 2 Xx-2    2.1-04-> 3 Xx-3    8.7-01-> 4 Xx-4   \n"),
+            std::string::npos)
+      << run.out.str();
 }
 
 TEST(Chain, LongChainPausesAfterItsList) {

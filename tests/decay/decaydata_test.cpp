@@ -219,6 +219,11 @@ TEST_F(DecayData, FailuresNameTheirCause) {
        Kind::not_found},
       {"radiation record beyond the end", [&] { decay::RadiationFile(fixture("rad")).record(5000); },
        Kind::missing_record},
+      {"records of unequal length",
+       [&] { decay::DecayIndex(put("uneven.ndx", index_file({IndexRow{"Ab-1"}}) + "Ab-2\r\n" +
+                                                      index_record(IndexRow{"Ab-3"}) + "\r\n"))
+                 .record(3); },
+       Kind::missing_record},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,7 +1,7 @@
 // Whole GUNDRA runs on scratch trees: file layouts, anchor lines, run modes and the database.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/gundra/harness.h"
@@ -20,18 +20,268 @@ std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
-TEST(GundraRun, MenuRunWritesDoseRateFile) {
+int find_line(const std::vector<std::string>& lines, const std::string& begin, int from = 0) {
+  for (int i = from; i < static_cast<int>(lines.size()); ++i)
+    if (lines[i].rfind(begin, 0) == 0) return i;
+  return -1;
+}
+
+const std::vector<std::string> kTargets{"Adrenals", "UB_Wall", "Bone_Sur", "Brain",    "Breasts", "St_Wall",
+                                        "SI_Wall",  "ULI_Wall", "LLI_Wall", "Kidneys",  "Liver",   "Muscle",
+                                        "Ovaries",  "Pancreas", "R_Marrow", "Skin",     "Spleen",  "Testes",
+                                        "Thymus",   "Thyroid",  "Uterus",   "ET1-bas",  "ET2-bas", "LN-ET",
+                                        "BBi-bas",  "BBi-sec",  "bbe-sec",  "AI",       "LN-Th"};
+const std::vector<std::string> kAges{"newborn", "age 1", "age 5", "age 10", "age 15", "adult male"};
+
+struct Case {
+  std::vector<std::string> stems{"pu39ha01", "pu39ha06"};
+  std::vector<int> ages{100, 7300};
+  char mode = 'h';
+  std::string dose = "ABSORBED DOSE";
+  std::vector<double> times{0, 0.5, 1, 2, 5, 10, 100, 1000, 20000};  // nine: two table lines a block
+  std::vector<std::string> nuclides{"Pu-239", "U-235"};
+};
+
+void write_case(Tree& tree, const Case& c) {
+  for (std::size_t k = 0; k < c.stems.size(); ++k) {
+    ActSpec a;
+    a.stem = c.stems[k];
+    a.sources = {"Liver", "ET2-bas", "Other"};
+    a.nuclides = c.nuclides;
+    a.times = c.times;
+    a.expAge = c.ages[k];
+    a.ages = c.ages;
+    a.mode = c.mode;
+    a.value = [](int m, int i, int j) { return 1.0e-2 / (m * i * j); };
+    write_act(tree.work, a);
+  }
+  const bool absorbed = c.dose == "ABSORBED DOSE";
+  for (std::size_t n = 0; n < c.nuclides.size(); ++n) {
+    SeeSpec s;
+    s.nuclide = c.nuclides[n];
+    s.quantity = absorbed ? "absorbed dose" : "equivalent dose";
+    s.tableType = absorbed ? "low-hi let" : "total only";
+    s.flags = n == 0 ? std::array<char, 6>{'n', 'y', 'n', 'y', 'y', 'n'} : std::array<char, 6>{'n', 'y', 'y', 'n', 'n', 'n'};
+    s.ages = kAges;
+    s.sources = {"Liver", "ET2-bas", "Other"};
+    s.targets = kTargets;
+    s.mass = [](int r, int a, bool) { return 0.01 * r + 0.1 * a; };
+    s.see = [](int a, int t, char L, int j) { return (L == 'h' ? 5.0e-11 : 1.0e-12) * (1 + 0.1 * a) * (t + j); };
+    write_see(tree.work, s);
+  }
+  write_case_list(tree, c.stems, c.dose);
+}
+
+void make_batch(Tree& tree) {
+  tree.write("$BATCH.DIR", "BATCH1\n");
+  tree.write("BATCH1.out", "batch job log\n");
+}
+
+TEST(GundraRun, BatchRunDoseRateFileLayout) {
   Tree tree;
-  ActSpec act;
-  write_act(tree.work, act);
-  SeeSpec see;
-  write_see(tree.work, see);
-  write_case_list(tree, {"sr90ha01"});
-  RunResult r = run_gundra(tree, {}, "\n\n\n\n\n\n\n\n\n\n\n\n");
-  EXPECT_EQ(r.status, 0) << r.console;
-  ASSERT_TRUE(tree.exists("sr90ha01.drt")) << r.console;
-  std::cout << tree.read("sr90ha01.drt") << std::endl;
-  std::cout << tree.read("sr90ha01.log") << std::endl;
+  Case c;
+  write_case(tree, c);
+  make_batch(tree);
+  RunResult r = run_gundra(tree, {"batch"});
+  ASSERT_EQ(r.status, 0) << r.console << tree.read("pu39ha01.log");
+  EXPECT_EQ(r.console.find("MAJOR PROGRAM LOOP"), std::string::npos);
+  EXPECT_EQ(r.console.find("\x1b["), std::string::npos);
+
+  const auto drt = lines_of(tree.read("pu39ha01.drt"));
+  EXPECT_EQ(drt[0], "This is GUNDRA dose rate file pu39ha01.drt");
+  EXPECT_EQ(drt[1], "<<   GUNDRA Ver. 8.4 (Jly 15, 2006) --- Run Jul 15, 2006, at 14:05 >>");
+  EXPECT_EQ(drt[2].substr(0, 47), "GUNDRA exe file was:               GUNDRA.EXE  ");
+  EXPECT_EQ(drt[5].substr(0, 47), "Activity file was:                 PU39HA01.ACT");
+  EXPECT_EQ(drt[2].size(), 74u);
+  EXPECT_EQ(drt[6], "... Following info is from file PU39HA01.ACT:");
+  const int endDir = find_line(drt, "END DIRE");
+  ASSERT_GT(endDir, 0);
+  EXPECT_EQ(drt[endDir].size(), 80u);
+  EXPECT_EQ(drt[endDir + 1], "  1  3  2    9    100 h  nTitle, nSOrg, nNuc, NumTim, ExpAge, InMode");
+  EXPECT_EQ(drt[endDir + 3], "Pu-239     28.79  y 3.0E-01 1.0E+00 f E");
+  EXPECT_EQ(drt[endDir + 5], " 3 = number of source organs");
+  EXPECT_EQ(drt[endDir + 6], "... End of info from file PU39HA01.ACT");
+  EXPECT_EQ(drt[endDir + 7].substr(0, 47), "SEE input file was:                PU239DL.SEE ");
+  EXPECT_EQ(drt[endDir + 8].substr(0, 47), "SEE input file was:                U235DL.SEE  ");
+  EXPECT_EQ(drt[endDir + 9], "... Following info is from file PU239DL.SEE :" + std::string(35, ' '));
+  // Copy of the first SEE file: records 2 to 6, the age records, the titles, the decay lines.
+  const int end1 = find_line(drt, "... End of info from file PU239DL.SEE");
+  EXPECT_EQ(end1 - (endDir + 9), 1 + 5 + 1 + 18 + 2 + 4);
+  const int end2 = find_line(drt, "... End of info from file U235DL.SEE");
+  EXPECT_EQ(end2 - end1, 1 + 5 + 4 + 1);
+
+  const int b1 = find_line(drt, "END HEADER RECORDS");
+  ASSERT_EQ(b1, end2 + 1);
+  EXPECT_EQ(drt[b1], "END HEADER RECORDS " + std::string(55, '-'));
+  EXPECT_EQ(drt[b1 + 1], "  100.0 d, or  0.27 y = exposure age (from activity file)");
+  EXPECT_EQ(drt[b1 + 2], "  9 = # of times (from activity file)");
+  EXPECT_EQ(drt[b1 + 3], "Time array, in days (from activity file):");
+  EXPECT_EQ(drt[b1 + 4], " 0.000E+00 5.000E-01 1.000E+00 2.000E+00 5.000E+00 1.000E+01 1.000E+02 1.000E+03");
+  EXPECT_EQ(drt[b1 + 5], " 2.000E+04");
+  EXPECT_EQ(drt[b1 + 6], " 3 = # of source organs (from activity file; for info only). Source organs were:");
+  EXPECT_EQ(drt[b1 + 7], "Liver     ET2-bas   Other   ");
+  EXPECT_EQ(drt[b1 + 8], "29 = # of target organs (from SEE files)");
+  EXPECT_EQ(drt[b1 + 9], "BOTH LET       ");
+  EXPECT_EQ(drt[b1 + 10], "absorbed dose rates (Gy/d/Bq) at each time for each target organ follow:");
+  EXPECT_EQ(drt[b1 + 11], "adrenals, l = absorbed dose rate (Gy/d/Bq) from Low-LET radiations ");
+  EXPECT_EQ(drt[b1 + 12].size(), 80u);
+  EXPECT_EQ(drt[b1 + 13].size(), 10u);
+  EXPECT_EQ(drt[b1 + 14].rfind("Committed Dose (Gy/Bq) = ", 0), 0u);
+  EXPECT_EQ(drt[b1 + 15], "adrenals, h = absorbed dose rate (Gy/d/Bq) from High-LET radiations");
+  const int ov = find_line(drt, "ovaries , h");
+  ASSERT_GT(ov, 0);
+  EXPECT_NE(drt[ov + 3].find(" Genetic Dose ="), std::string::npos);
+  EXPECT_EQ(drt[ov + 3].size(), std::string("Committed Dose (Gy/Bq) = 1.000E-00 Genetic Dose = 1.000E-00").size());
+  const int et = find_line(drt, "ET_Reg  , l = absorbed dose rate (Gy/d/Bq) from Low-LET radiations ");
+  const int lu = find_line(drt, "Lung_66 , h = absorbed dose rate (Gy/d/Bq) from High-LET radiations");
+  ASSERT_GT(et, 0);
+  ASSERT_GT(lu, et);
+  EXPECT_EQ(drt[et + 3].find("Genetic"), std::string::npos);
+  const int eff = find_line(drt, "Effective Dose Rate (Sv/d/Bq).  ");
+  const int rem = find_line(drt, "Remaindr, equiv. dose rate.  ");
+  ASSERT_EQ(eff, lu + 4);
+  ASSERT_EQ(rem, eff + 4);
+  EXPECT_EQ(drt[eff + 3].rfind("Committed Dose (Sv/Bq) = ", 0), 0u);
+  EXPECT_EQ(static_cast<int>(drt.size()), rem + 4);
+  const bool split = drt[eff].find("Exceptional") != std::string::npos;
+  EXPECT_EQ(drt[rem].find("Split formulation;  Max organ: ") != std::string::npos, split);
+  EXPECT_EQ(drt[rem].find("Normal formulation;  Max weighted organ: ") != std::string::npos, !split);
+
+  // The database: title, heading and two rows per activity file.
+  const auto db = lines_of(tree.read("BATCH1.hdb"));
+  ASSERT_EQ(db.size(), 2u + 2 * 2);
+  const std::size_t n = 29 + 2;
+  EXPECT_EQ(db[0].size(), 417u);
+  EXPECT_EQ(db[0].rfind("Inhalation Dose Coefficients: Committed Absorbed Dose per Unit Intake (Gy/Bq)", 0), 0u);
+  EXPECT_EQ(db[0].back(), '|');
+  EXPECT_EQ(db[1].size(), 87 + 10 * n);
+  EXPECT_EQ(db[1].substr(0, 56), "Nuclide  Age   AMAD  Class/f1        Adrenals  UB_Wall  ");
+  EXPECT_NE(db[1].find(" ET_Reg    Lung_66   h_Rem     e_50     Biokinetic Data File    Date  |"), std::string::npos);
+  EXPECT_EQ(db[2].size(), 87 + 10 * n);
+  EXPECT_EQ(db[2].substr(0, 36), "Pu-239   100 1.0E+00 f E 3.0E-01 2 L");
+  EXPECT_EQ(db[2].substr(db[2].size() - 31), " SR.DEF       05-17-06 07-15-06");
+  EXPECT_EQ(db[3].size(), 87 + 10 * n);
+  EXPECT_EQ(db[3].substr(0, 36), std::string(35, ' ') + "H");
+  EXPECT_EQ(db[3].back(), '$');
+  EXPECT_EQ(db[4].substr(0, 12), "Pu-239  7300");
+
+  const auto out = lines_of(tree.read("BATCH1.out"));
+  EXPECT_EQ(out.back(), std::string(12, ' ') + "GUNDRA:  Jul 15, 2006, at 14:05");
+  const std::string log = tree.read("pu39ha01.log");
+  EXPECT_NE(log.find(" The following dose rate files have been written:\r\n pu39ha01.drt   pu39ha06.drt\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\r\n Program GUNDRA ended normally.\r\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::directory_iterator(tree.work) != std::filesystem::directory_iterator());
+  for (const auto& e : std::filesystem::directory_iterator(tree.work))
+    EXPECT_EQ(e.path().extension(), e.path().extension() == ".tmp" ? ".none" : e.path().extension());
+}
+
+TEST(GundraRun, EquivalentDoseFileAndRouteTables) {
+  struct Route {
+    char mode;
+    const char* ext;
+    std::size_t rowBase;
+  } routes[] = {{'g', "BATCH1.gdb", 75}, {'j', "BATCH1.jdb", 73}};
+  for (const Route& rt : routes) {
+    Tree tree;
+    Case c;
+    c.dose = "EQUIVALENT DOSE";
+    c.mode = rt.mode;
+    c.stems = {"pu39gg01"};
+    c.ages = {1825};
+    c.times = {0.0};  // transformations only: one time
+    write_case(tree, c);
+    make_batch(tree);
+    RunResult r = run_gundra(tree, {"batch"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const auto hrt = lines_of(tree.read("pu39gg01.hrt"));
+    const int b1 = find_line(hrt, "END HEADER RECORDS");
+    ASSERT_GT(b1, 0);
+    EXPECT_EQ(hrt[b1 + 8], "EQUIVALENT DOSE");
+    EXPECT_EQ(hrt[b1 + 9], "equivalent dose(Sv/Bq) at each time for each target organ follow:");
+    EXPECT_EQ(hrt[b1 + 10], "adrenals, t = equivalent dose (Sv/Bq) from Total radiations   ");
+    EXPECT_EQ(hrt[b1 + 12], "Committed Dose (Sv/Bq) =" + hrt[b1 + 11]);  // the single value is the dose
+    const auto db = lines_of(tree.read(rt.ext));
+    ASSERT_EQ(db.size(), 3u);
+    const std::size_t n = 29 + 2;
+    EXPECT_EQ(db[2].size(), rt.rowBase + 10 * n);
+    if (rt.mode == 'g') {
+      EXPECT_EQ(db[0].size(), 405u);
+      EXPECT_EQ(db[1].size(), 75 + 10 * n);
+      EXPECT_EQ(db[2].substr(0, 24), "Pu-239  1825 3.0E-01 1 T");
+    } else {
+      EXPECT_EQ(db[0], "Injection Dose Coefficients: Committed Equivalent Dose per Unit Intake (Sv/Bq)");
+      EXPECT_EQ(db[1].size(), 71 + 10 * n);
+      EXPECT_EQ(db[2].substr(0, 22), "Pu-239  1825 0.0E+00 T");
+    }
+  }
+}
+
+TEST(GundraRun, RunModeFailures) {
+  {
+    Tree tree;
+    write_case(tree, Case{});
+    RunResult r = run_gundra(tree, {"batch"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.console, "   $BATCH.DIR does not exist\n   Check work subdirectory for the file.\n   Calculations are terminated.\n");
+    EXPECT_FALSE(tree.exists("pu39ha01.drt"));
+  }
+  {
+    Tree tree;
+    make_batch(tree);
+    RunResult r = run_gundra(tree, {"batch"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.console.find("it is required for a batch run of this program"), std::string::npos) << r.console;
+  }
+}
+
+TEST(GundraRun, StandAloneRunAsksTheDoseBeforeNamingFiles) {
+  Tree tree;
+  Case c;
+  c.dose = "EQUIVALENT DOSE";
+  c.stems = {"pu39ha01"};
+  c.ages = {7300};
+  write_case(tree, c);
+  std::filesystem::remove(tree.work + "/$StemNam.DIR");
+  // k(eyboard), stem, end of list, h(equivalent dose), then Enter for each pause.
+  RunResult r = run_gundra(tree, {}, "k\npu39ha01\n\nh\n" + std::string(20, '\n'));
+  ASSERT_EQ(r.status, 0) << r.console;
+  EXPECT_TRUE(tree.exists("pu39ha01.hrt"));
+  EXPECT_FALSE(tree.exists("pu39ha01.drt"));
+  EXPECT_TRUE(tree.exists("gundra.log"));
+  EXPECT_NE(r.console.find("Program GUNDRA ended normally."), std::string::npos);
+}
+
+TEST(GundraRun, FailedCheckKeepsEarlierResults) {
+  Tree tree;
+  Case c;
+  write_case(tree, c);
+  make_batch(tree);
+  tree.write("pu39ha01.drt", "earlier result\n");
+  // The second SEE file disagrees with the first in one source mass in two age groups.
+  SeeSpec s;
+  s.nuclide = "U-235";
+  s.flags = {'n', 'y', 'y', 'n', 'n', 'n'};
+  s.ages = kAges;
+  s.sources = {"Liver", "ET2-bas", "Other"};
+  s.targets = kTargets;
+  s.mass = [](int r, int a, bool src) { return 0.01 * r + 0.1 * a + (src && r == 2 && a >= 5 ? 1.0 : 0.0); };
+  write_see(tree.work, s);
+  RunResult r = run_gundra(tree, {"batch"});
+  EXPECT_EQ(r.status, 1);
+  std::string log = tree.read("pu39ha01.log");
+  std::erase(log, '\r');
+  std::size_t count = 0;
+  for (auto p = log.find("Look at masses of source organs."); p != std::string::npos;
+       p = log.find("Look at masses of source organs.", p + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << log;
+  EXPECT_NE(log.find(" **** One or more FATAL ERRORS in headers of SEE files occurred.\n      Program is being stopped. ****"),
+            std::string::npos);
+  EXPECT_EQ(tree.read("pu39ha01.drt"), "earlier result\r\n");
+  EXPECT_FALSE(tree.exists("pu39ha06.drt"));
+  EXPECT_FALSE(tree.exists("pu39ha01.drt.tmp"));
 }
 
 }  // namespace

@@ -266,6 +266,9 @@ TEST(FortranFormat, MalformedFormatsAndMismatchedItemsAreErrors) {
   EXPECT_THROW(ff::fmt("(F5.1)", "text"), ff::FormatError);
   EXPECT_THROW(ff::fmt("(A)", 3), ff::FormatError);
   EXPECT_THROW(ff::fmt("('only text')", 3), ff::FormatError);  // no descriptor: no endless reversion
+  EXPECT_THROW(ff::fmt("(I3,2('-'))", 1, 2), ff::FormatError);  // reversion to a group without one
+  int a = 0, b = 0;
+  EXPECT_THROW(ff::read("(I3,2('-'))", "  1", a, b), ff::FormatError);
   std::string s;
   EXPECT_THROW(ff::read("(F5.1)", "  1.0", s), ff::FormatError);
   int i = 0;

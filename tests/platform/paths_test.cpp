@@ -132,7 +132,7 @@ TEST(Wildcards, MatchWithoutRegardToCase) {
   const Case cases[] = {
       {"*.ACT", "sr90ha01.act", true}, {"*.SEE", "x.seen", false}, {"*", "", true},
       {"?", "", false},                {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false},
-      {"$*.DIR", "$StemNam.DIR", true}, {"*.*", "noext", false},    {"**x", "abx", true},
+      {"$*.DIR", "$StemNam.DIR", true}, {"*.*", "noext", true},   {"sr90.*", "SR90", true}, {"*.a*", "noext", false},    {"**x", "abx", true},
   };
   for (const auto& c : cases) EXPECT_EQ(fs::wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
   EXPECT_TRUE(fs::iequals("End List", "END LIST"));

@@ -64,12 +64,13 @@ TEST(Amadpar, NormalApproximationsAreInverse) {
 class Deposition : public ModelFixture {
  protected:
   // A deposition file of NAMAD AMADs and M entries whose environmental entries are given.
-  void write_dep(const std::vector<double>& amads, int M, const std::function<double(int, int, double)>& f) {
+  void write_dep(const std::vector<double>& amads, int M, const std::function<double(int, int, double)>& f,
+                 int recl = 110) {
     std::vector<std::string> recs{"test table", fmt4(static_cast<int>(amads.size())) + fmt4(M)};
     std::string a;
     for (double x : amads) a += fixed(x, 6, 2);
     recs.push_back(a);
-    recs.push_back(" 110 (A7,4E14.7)");
+    recs.push_back(fmt4(recl) + " (A7,4E14.7)");
     recs.push_back("");
     recs.push_back("");
     for (int j = 1; j <= 6; ++j) {
@@ -155,6 +156,7 @@ TEST_F(Deposition, BadTablesStopWithAMessage) {
     std::function<double(int, int, double)> f;
     float amad;
     const char* message;
+    int recl = 110;
   };
   const std::vector<Case> cases = {
       {{0.5, 1, 5, 10}, 13, [](int, int, double) { return 0.01; }, 1.0f, "number of deposition entries M =  13"},
@@ -164,9 +166,10 @@ TEST_F(Deposition, BadTablesStopWithAMessage) {
        "deposition fractions must be positive"},
       {{0.5, 1}, 2, [](int, int, double x) { return 0.4 * x; }, 4.0f, "is not a fraction (0 to 1)"},
       {{0.5, 1}, 2, [](int, int, double) { return 0.6; }, 1.0f, "total deposit  1.200E+00 exceeds 1"},
+      {{0.5, 1}, 2, [](int, int, double) { return 0.1; }, 1.0f, "record length   80 stated in the file differs", 80},
   };
   for (const auto& c : cases) {
-    write_dep(c.amads, c.M, c.f);
+    write_dep(c.amads, c.M, c.f, c.recl);
     out_.str("");
     const std::string text = expect_stop([&] { DEP66(ctx_, model(), 'e', c.amad); });
     EXPECT_NE(text.find(" **** FATAL ERROR in subr. DEP66: "), std::string::npos) << text;
@@ -248,6 +251,15 @@ TEST_F(LungModel, Icrp30LungJoinsTheModelWithItsRegionsAndRates) {
   EXPECT_FLOAT_EQ(m.trate[1][1][1], 50.0f);
   EXPECT_FLOAT_EQ(m.trate[12][1][1], 6.0f);
   EXPECT_FLOAT_EQ(m.dep.table[1][10], 0.1f);
+}
+
+TEST_F(LungModel, TraceModeListsTheLungCompartmentsAndRates) {
+  ctx_.trace = true;
+  read_lung("icrp30w.lng", 'a');
+  const std::string log = log_text();
+  for (const char* line : {"LNG/GI-Tract Compartments", "  1 lng_cont_a", " fname12 =icrp30w.lng",
+                           "Respiratory/GI-Tract Coefficients", "LNG_CONT_A ->Blood      5.000E+01"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST_F(LungModel, SpecialFileIsTakenFromTheLungModelLetterNotItsName) {

@@ -1,5 +1,7 @@
 // The systemic, GI-tract, bladder, f1 and source-region readers run in the order the model
 // assembly calls them, on the small model files of data/.
+#include <filesystem>
+
 #include "model_fixture.h"
 #include "platform/textfile.h"
 #include "torvale/biofile.h"
@@ -130,19 +132,31 @@ TEST_F(Readers, F1TransferTakesTheNextFreeNumberAfterARenumberedPair) {
 }
 
 TEST_F(Readers, MissingF1FileIsCreatedAtTheConsole) {
+  // The program file lies in the installation's bin folder, two levels above the work folder.
+  std::filesystem::create_directories(dir_ / "wrk" / "work");
+  std::filesystem::create_directories(dir_ / "bin");
+  write_file("bin/torvale.exe", {"program"});
+  std::filesystem::current_path(dir_ / "wrk" / "work");
   ctx_.batch = false;
   set_chain({"Zr-95"});
   console_input("y\n2\nZr test title\n0 0.002\n7300 0.01\n");
-  TIMEF1(ctx_, model(), chain_, "", 1, ' ');
+  try {
+    TIMEF1(ctx_, model(), chain_, "", 1, ' ');
+  } catch (...) {
+    FAIL() << console_text() << "\n" << log_text();
+  }
   const std::string text = console_text();
   EXPECT_NE(text.find("The f1 file for Zr-95 does not exist!"), std::string::npos) << text;
-  EXPECT_NE(text.find(" Creating f1 file for Zr-95  "), std::string::npos);
-  EXPECT_NE(text.find(" Enter age (integer) & f1 (real) separated by a space."), std::string::npos);
+  EXPECT_NE(text.find("\nCreating f1 file for Zr-95  \n"), std::string::npos);
+  EXPECT_NE(text.find("\nEnter age (integer) & f1 (real) separated by a space."), std::string::npos);
+  EXPECT_NE(dirblock_text().find("TORVALE exe file was:              TORVALE.EXE"), std::string::npos)
+      << dirblock_text();
   auto lines = read_all_lines("Zr.gf1");
   ASSERT_TRUE(lines.has_value());
   ASSERT_EQ(lines->size(), 7u);
   EXPECT_EQ((*lines)[0], "This file is .\\Zr.gf1");
   EXPECT_EQ((*lines)[1], "   2 : Number of age groups");
+  EXPECT_EQ((*lines)[2].substr(0, 47), "TORVALE exe file was:              TORVALE.EXE ");
   EXPECT_EQ((*lines)[3], " ----------------------------------");
   EXPECT_EQ((*lines)[4], "Zr test title" + std::string(65, ' '));
   EXPECT_EQ((*lines)[5], " 2.00E-03     0");
@@ -190,6 +204,20 @@ TEST_F(Readers, SourceRegionsTakeTheStandardSpellingAndTheirMasses) {
   EXPECT_EQ(dir.find("DATABIO"), std::string::npos);
 }
 
+TEST_F(Readers, TraceModeWritesItsLinesToTheCaseLog) {
+  ctx_.trace = true;
+  ingestion();
+  const std::string log = log_text();
+  for (const char* line : {" In TIMEBIO Routine ....", " Number of ages =  3", " Agegroup    Age", "newborn   100",
+                           " TIMEGIT: Number of age groups =  1", " GI-Tract Compartments",
+                           "  1 st_cont    si_cont   ", "In COMPRAKE: 13 compartments:",
+                           " TIMEF1: Number of ages w f1 values =  2", "     0       3.00E-01",
+                           " irmatrix( 2,  5) =  5", "f1 =   3.0E-01  3.0E-01  2.9E-01  1.0E-02",
+                           "DATABIO: number of transfers =  5", "BLADDAT: Number of transfers = 16",
+                           "Blood      ->Liver_1    4.000E+00 4.000E+00 2.000E+00 1.000E+00"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
 TEST_F(Readers, InjectionRegistersTheGiTractFromTheFirstKnownDonor) {
   STDNAM(ctx_, model());
   TIMEBIO(ctx_, model(), chain_, "Sr.def", 1);
@@ -224,6 +252,24 @@ class IodinePath : public Readers {
     BLADDAT(ctx_, model(), chain_, 2);
   }
 };
+
+TEST_F(Readers, IodineReadersTraceWithoutFault) {
+  ctx_.trace = true;
+  set_chain({"Te-132", "I-132"});
+  STDNAM(ctx_, model());
+  TIMEBIO(ctx_, model(), chain_, "Te.def", 1);
+  IODINX1(ctx_, model(), chain_, "I.def", 2);
+  TIMEBLD(ctx_, model(), chain_);
+  sort_grid();
+  COMPRAKE(ctx_, model(), chain_);
+  DATABIO(ctx_, model(), chain_, "Te.def", 1);
+  IODINX2(ctx_, model(), chain_, "I.def", 2);
+  BLADDAT(ctx_, model(), chain_, 2);
+  const std::string log = log_text();
+  for (const char* line : {" In IODINX1 Routine ....", "IODINX2: number of transfers =", " Following compartment is part of other",
+                           "kidneys --> blood", " nage =  2"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
 
 TEST_F(IodinePath, DaughterCompartmentsTakeTheSuffix) {
   EXPECT_GT(comp("thyroid_i"), 0);

@@ -38,8 +38,8 @@ TEST(Feeders, SixtyInflowsAreAcceptedAndSixtyOneStopTheRun) {
       const std::string msg = " The number of inflows into blood exceeds mtran!\r\n"
                               " Fatal error, please check biokinetic files.\r\n";
       EXPECT_EQ(run.log_text(), msg);
-      EXPECT_EQ(run.out.str(), " The number of inflows into blood exceeds mtran!\n"
-                               " Fatal error, please check biokinetic files.\n");
+      EXPECT_EQ(run.out.str(), "The number of inflows into blood exceeds mtran!\n"
+                               "Fatal error, please check biokinetic files.\n");
     }
   }
   TempRun run("mtran_out");

@@ -6,6 +6,7 @@
 
 #include "platform/stop.h"
 #include "solver_fixture.h"
+#include "torvale/agewt.h"
 #include "torvale/kinsolv.h"
 
 namespace solver_test {
@@ -441,6 +442,96 @@ TEST(Kinsolv, RatesFollowTheAttainedAgeUntilTheLastGridAge) {
     expected *= std::exp(-static_cast<double>(r));
   }
   EXPECT_LT(rel(c.sink.act[1].values[0], expected), 1e-12);
+}
+
+}  // namespace
+}  // namespace solver_test
+
+namespace solver_test {
+namespace {
+
+// The step loop evaluated directly, one member and one compartment at a time, with ONESTEP
+// and freshly blended rates at every step: the solver's cached coefficients and its grouped
+// member order must give the very same numbers.
+void direct_steps(const ModelState& model, const Chain& chain, const KinsolvInput& in, int nsteps,
+                  std::vector<std::array<double, kMaxComp + 1>>& X) {
+  std::vector<std::array<double, kMaxComp + 1>> Q(chain.nspec + 1, std::array<double, kMaxComp + 1>{});
+  float age = static_cast<float>(in.ExpAge);
+  bool frozen = false;
+  std::vector<std::vector<float>> r(chain.nspec + 1, std::vector<float>(model.ntran + 1));
+  for (int i = 1; i <= nsteps; ++i) {
+    const double dt = step_length(*in.steps, i);
+    if (!frozen) {
+      float w;
+      int i1, i2;
+      AGEWT(model.agegrid.data(), age, w, model.nagegrid, i1, i2);
+      for (int m = 1; m <= chain.nspec; ++m)
+        for (int k = 1; k <= model.ntran; ++k)
+          r[m][k] = w * model.trate[k][i1][m] + (1.0f - w) * model.trate[k][i2][m];
+    }
+    for (int m = 1; m <= chain.nspec; ++m) {
+      for (int c = 1; c <= model.ncomp; ++c) {
+        const double A0 = X[m][c];
+        double R = 0;
+        if (m > 1 && !in.ingrowth[m].empty()) {
+          double g = 0;
+          for (const auto& p : in.ingrowth[m]) g += p.B * Q[p.j][c];
+          R = chain.lambda[m] * g;
+        }
+        for (int d : model.flows.inflow[c]) R += r[m][model.irmatrix[d][c]] * Q[m][d];
+        R = R / dt;
+        double A = 0, q = 0;
+        if (A0 != 0 || R != 0) {
+          double k = chain.lambda[m];
+          for (int t : model.flows.outflow[c]) k += r[m][t];
+          ONESTEP(A0, R, k, dt, in.eps.sqeps, A, q);
+        }
+        X[m][c] = A;
+        Q[m][c] = q;
+      }
+    }
+    if (age >= static_cast<float>(model.agegrid[model.nagegrid])) frozen = true;
+    age = static_cast<float>(age + dt);
+  }
+}
+
+TEST(Kinsolv, CachedAndGroupedStepsEqualTheDirectEvaluation) {
+  for (int expage : {0, 400}) {
+    SCOPED_TRACE(expage);
+    TempRun run("direct");
+    Case c({0, 100, 365});
+    const int nc = 9;
+    for (int k = 1; k < nc; ++k) c.b.comp("c" + std::to_string(k));
+    const int ex = c.b.comp("excreta", 0);
+    for (int m = 1; m <= 6; ++m) {
+      for (int k = 1; k < nc; ++k) {
+        const int to = k + 1 < nc ? k + 1 : ex;
+        const int t = c.b.transfer(k, to);
+        for (int g = 1; g <= 3; ++g) c.b.model.trate[t][g][m] = 0.3f * g / (k + m);
+        if (k > 2) {
+          const int back = c.b.transfer(k, k - 2);
+          for (int g = 1; g <= 3; ++g) c.b.model.trate[back][g][m] = 0.05f * g + 0.01f * m;
+        }
+      }
+      c.member(m, "Nu-" + std::to_string(m) + "  ", 0.001 * m * m);
+      if (m > 1) c.in.ingrowth[m] = {{m - 1, 0.9f}};
+    }
+    c.in.ingrowth[6].push_back({2, 0.1f});
+    c.b.regions_per_compartment(nc - 1);
+    c.in.cpt = true;
+    c.in.stable = true;
+    c.in.ExpAge = expage;
+    c.st.D = {0, 0, 0.25, 1.0, 2.5, 10.0, 50.0};
+    c.st.N = {0, 120, 20, 40, 60, 90};
+    c.out_times({10.0f, 1875.0f});  // the last block at the end of the table
+    c.cont.X[1][1] = 1.0;
+    std::vector<std::array<double, kMaxComp + 1>> X(c.chain.nspec + 1, std::array<double, kMaxComp + 1>{});
+    X[1][1] = 1.0;
+    c.solve(run.ctx);
+    direct_steps(c.b.model, c.chain, c.in, 120, X);
+    for (int m = 1; m <= c.chain.nspec; ++m)
+      for (int k = 1; k <= c.b.model.ncomp; ++k) EXPECT_EQ(c.cont.X[m][k], X[m][k]) << m << " " << k;
+  }
 }
 
 }  // namespace

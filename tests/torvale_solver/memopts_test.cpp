@@ -47,9 +47,10 @@ TEST(MemberOptions, CopemCopiesEveryTransferAndRefusesLaterOrSameMembers) {
   for (int j : {3, 4}) {
     TempRun r2("copem_bad");
     EXPECT_THROW(COPEM(r2.ctx, p.b.model, 3, j), qiro::Stop);
-    const std::string expected = " Error encountered in routine COPEM.\n The kinetics of decay product" +
+    // Console records: the control column is not shown.
+    const std::string expected = "Error encountered in routine COPEM.\nThe kinetics of decay product" +
                                  std::string(j == 3 ? "  3" : "  4") +
-                                 " can not be copied to member  3.\n Check the biokinetic data files.\n";
+                                 " can not be copied to member  3.\nCheck the biokinetic data files.\n";
     EXPECT_EQ(r2.out.str(), expected);
     EXPECT_NE(r2.log_text().find(" Error encountered in routine COPEM.\r\n"), std::string::npos);
   }

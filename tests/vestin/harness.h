@@ -74,4 +74,10 @@ inline bool has_block(const std::vector<std::string>& lines, const std::vector<s
   return false;
 }
 
+inline std::string dump(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += "[" + l + "]\n";
+  return s;
+}
+
 }  // namespace vestintest

@@ -60,13 +60,13 @@ TEST_F(InputsTest, StandardNamesAndTheirLimits) {
   EXPECT_TRUE(h.stops([&] { vestin::RdStd(h.st); }));
   EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: too many source regions",
                                   "      (maximum = 60) or \"end sour\" delimiter missing.  Source regions read",
-                                  "      as numbers 60 and 61 were \"src60   \" and \"src61   \" ****", ""}));
+                                  "      as numbers 60 and 61 were \"src60   \" and \"src61   \" ****", ""})) << dump(h.log());
   write_file("StdNames.txt", {"SOURCE REGION X"});
   Harness h2("c.log");
   EXPECT_TRUE(h2.stops([&] { vestin::RdStd(h2.st); }));
   EXPECT_TRUE(has_block(h2.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: unexpected header;",
                                    "      header read was \"source region \"; expected header to be \"source regions\"****",
-                                   ""}));
+                                   ""})) << dump(h2.log());
 }
 
 // The mass of "other" for a table of requests (adult masses of the fixture).
@@ -114,7 +114,7 @@ TEST_F(InputsTest, MassErrors) {
     prepare(h, {"Liver", "St_Cont"});
     EXPECT_TRUE(h.stops([&] { vestin::MassIn(h.st, 0); }));
     EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR: computed mass for source \"st_cont\" is negative or zero;",
-                                    "      mass = 0.000E+00 in subroutine MassIn; Age = \"adult male          \" ****", ""}));
+                                    "      mass =  0.000E+00 in subroutine MassIn; Age = \"adult male          \" ****", ""})) << dump(h.log());
   }
   lines[1] = "MASS TARGETS";
   write_file("RegMass.AM", lines);
@@ -124,7 +124,7 @@ TEST_F(InputsTest, MassErrors) {
     EXPECT_TRUE(h.stops([&] { vestin::MassIn(h.st, 0); }));
     EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR in standard input file RegMass.AM  : unexpected label in",
                                     "      header; label read was \"mass targets\"; expected label to be \"mass target \";",
-                                    "      error is in Mass input ****", ""}));
+                                    "      error is in Mass input ****", ""})) << dump(h.log());
   }
 }
 
@@ -219,7 +219,7 @@ TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
   nuc.name = "Y-90   ";
   EXPECT_TRUE(h.stops([&] { vestin::BetSpec(h.st, bf, nuc); }));
   EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR while reading beta spectra: nuclide name read",
-                                  "      was Sr-90; expected nuclide to be Y-90   . ****"}));
+                                  "      was Sr-90  ; expected nuclide to be Y-90   . ****"})) << dump(h.log());
 
   // A uniform spectrum with a constant AF of 1 deposits Emax / 2 per decay.
   h.st.req.icrp66 = 1;
@@ -261,7 +261,7 @@ TEST_F(InputsTest, RespiratoryTablesAndTheirChecks) {
   EXPECT_TRUE(h.stops([&] { vestin::read_lng_table(h.st, "AF_Alpha.lng", 17, 28); }));
   auto log = h.log();
   EXPECT_TRUE(has_block(log, {"", " **** FATAL ERROR in standard input file AF_Alpha.lng: table size N =  18, M =   4 is out of range;",
-                              "      the table holds 1 to 17 pairs and 2 to 28 energies ****", ""}));
+                              "      the table holds 1 to 17 pairs and 2 to 28 energies ****", ""})) << dump(log);
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST_F(RequestTest, RequestWrittenByTorvaleReadsWithoutMessage) {
   for (const auto& l : h.log()) EXPECT_EQ(l.find("****"), std::string::npos) << l;
   auto log = h.log();
   EXPECT_TRUE(has_block(log, {" Index iSCalc; SOURCE Name; Index iS",
-                              "            1  \"liver   \"    2", "            2  \"ht_cont \"   20"}));
+                              "            1  \"liver   \"    2", "            2  \"ht_cont \"   20"})) << dump(log);
   EXPECT_TRUE(has_block(log, {"", " Quantity to be calculated = \"absorbed dose  \"",
-                              " Table type for SEE files = \"low-hi let\"", ""}));
+                              " Table type for SEE files = \"low-hi let\"", ""})) << dump(log);
 }
 
 TEST_F(RequestTest, EquivalentDoseTotalOnly) {
@@ -231,7 +231,7 @@ TEST_F(RequestTest, ReqOpenFlagsAndMissingSourceSection) {
     h.st.menu = true;
     EXPECT_TRUE(h.stops([&] { vestin::ReqOpen(h.st, q.stem); }));
     EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR in user request file sr90ha01.req: program ccould",
-                                    "      not find header \"source regions\" ****", ""}));
+                                    "      not find header \"source regions\" ****", ""})) << dump(h.log());
   }
 }
 
@@ -254,12 +254,12 @@ TEST_F(RequestTest, IsReqSAndFIndex) {
   EXPECT_TRUE(h.stops([&] { vestin::FIndex(h.st, "pancreas", "", 's', "Other", 0); }));
   auto log = h.log();
   EXPECT_TRUE(has_block(log, {"", " **** FATAL ERROR in standard input file RegMass.AM  : Target region name =",
-                              "      \"pancreas\" not found in standard list; error is inMass input ****", ""}));
+                              "      \"pancreas\" not found in standard list; error is inMass input ****", ""})) << dump(log);
   EXPECT_TRUE(has_block(log, {"", " **** FATAL ERROR in standard input file StdNames.txt: subroutine FIndex was",
                               "      called by Main  ; Source region name \"pancreas\" not found in standard",
-                              "      list of names ****", ""}));
+                              "      list of names ****", ""})) << dump(log);
   EXPECT_TRUE(has_block(log, {"", " **** FATAL LOGIC ERROR in subroutine FIndex for source regions --",
-                              "      please contact authors ****", ""}));
+                              "      please contact authors ****", ""})) << dump(log);
 }
 
 }  // namespace

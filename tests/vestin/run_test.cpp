@@ -89,5 +89,147 @@ TEST_F(RunTest, MenuRunWritesSeeFiles) {
   EXPECT_NEAR(value("Sr90dl.SEE", "Liver", 'l', "Liver", 1), 0.1958 / 1.8 * 1.602e-13, 5e-4 * 1.74e-14);
 }
 
+
+// Independent values: a photon on a SAF energy gives Y E SAF with either interpolation; an
+// alpha in an organ without bone gets the recoil factor; a beta emitter without a spectrum
+// still gets its rows.
+TEST_F(RunTest, IndependentValues) {
+  const double j = 1.602e-13;
+  const double saf_liver_01 = 6.67e-2;  // 0.3 x 0.4 / 1.8 as written in the SAF file
+  const double s_pu = 0.7077 * 5.1566 + 0.1711 * 5.1443 + 0.1194 * 5.1055;
+  for (const char* gamdos : {"pchip loglog", "Linear"}) {
+    SCOPED_TRACE(gamdos);
+    tree_.write_ini(gamdos);
+    RequestSpec q;
+    q.nuclides = {"Tc-99m", "Pu-239", "P-32"};
+    write_request(q);
+    write_case(q.stem);
+    ASSERT_EQ(run(), 0) << out_.str();
+    EXPECT_NEAR(value("Tc99mdl.SEE", "Liver", 'l', "Liver", 1), 0.89 * 0.1 * saf_liver_01 * j, 6e-4 * 9.5e-16);
+    const double pu = s_pu * (1.0 + 4.0026 / (239 - 4)) / 1.8 * j;
+    EXPECT_NEAR(value("Pu239dl.SEE", "Liver", 'h', "Liver", 1), pu, 6e-4 * pu);
+    const double p32 = 0.6949 / 1.8 * j;
+    EXPECT_NEAR(value("P32dl.SEE", "Liver", 'l', "Liver", 1), p32, 6e-4 * p32);
+  }
+}
+
+// File structure: 80 columns, column 80 never blank, the header count of the reader, and the
+// pages and rows of each table type ("l" + "h" = "t").
+TEST_F(RunTest, FileStructureAndRows) {
+  RequestSpec q;
+  q.nuclides = {"Am-241", "Cf-252", "Sf"};
+  q.sources = {"Liver", "Other", "R_Marrow", "C_Bone-S", "T_Bone-V", "St_Cont", "Kidneys", "Thyroid", "Spleen"};
+  q.targets = {"Liver", "Thyroid", "R_Marrow", "Bone_Sur", "St_Wall", "Testes"};
+  write_request(q);
+  write_case(q.stem);
+  ASSERT_EQ(run(), 0) << out_.str();
+  for (const char* f : {"Am241dl.SEE", "Cf252dl.SEE", "Sfdl.SEE"}) {
+    SCOPED_TRACE(f);
+    auto lines = read_lines(f);
+    for (const auto& l : lines) {
+      ASSERT_EQ(l.size(), 80u) << l;
+      ASSERT_NE(l[79], ' ') << l;
+    }
+    auto h = qiro::seefile::read_header(f);
+    ASSERT_TRUE(h.ok());
+    EXPECT_EQ(h.nSrc, 9);
+    EXPECT_EQ(h.pagesPerAge, 2);
+    const int header = 21 + 4 * 2 + 1 + 9 + 6;
+    EXPECT_EQ(h.hdrLines, header + 1);
+    const int rows = std::string(f) == "Sfdl.SEE" ? 0 : 3;
+    EXPECT_EQ(static_cast<int>(lines.size()), header + 2 * 2 * (3 + rows * 6));
+    if (rows == 0) continue;
+    for (std::size_t i = header; i < lines.size(); ++i) {
+      if (lines[i][9] != 'l') continue;
+      for (int c = 0; c < 7; ++c) {
+        auto num = [&](const std::string& row) {
+          std::string fld = row.substr(10 + 10 * c, 10);
+          return vestin::rtrim(fld).empty() ? 0.0 : std::stod(fld);
+        };
+        double l = num(lines[i]), hi = num(lines[i + 1]), t = num(lines[i + 2]);
+        EXPECT_NEAR(l + hi, t, 1e-3 * t) << lines[i];
+      }
+    }
+  }
+  // The fission member has every value zero and no radiation flags.
+  auto sf = qiro::seefile::read_header("Sfdl.SEE");
+  EXPECT_EQ(std::string(sf.flags.begin(), sf.flags.end()), "nnnnnn");
+}
+
+// The SEEs of a nuclide do not depend on the other nuclides of the request or their order.
+TEST_F(RunTest, ResultsIndependentOfCompany) {
+  auto tables = [&](const std::string& file) {
+    auto lines = read_lines(file);
+    auto h = qiro::seefile::read_header(file);
+    return std::vector<std::string>(lines.begin() + h.hdrLines - 1, lines.end());
+  };
+  RequestSpec q;
+  q.sources = {"Liver", "Other", "R_Marrow", "Kidneys"};
+  q.targets = {"Liver", "Thyroid", "R_Marrow", "Bone_Sur", "Kidneys"};
+  q.nuclides = {"Sr-90", "Am-241"};
+  write_request(q);
+  write_case(q.stem);
+  ASSERT_EQ(run(), 0);
+  auto am = tables("Am241dl.SEE"), sr = tables("Sr90dl.SEE");
+  q.nuclides = {"Tc-99m", "Am-241", "Cf-252", "Sr-90"};
+  write_request(q);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(tables("Am241dl.SEE"), am);
+  EXPECT_EQ(tables("Sr90dl.SEE"), sr);
+}
+
+// A batch run asks nothing: it overwrites existing SEE files, appends its line to the job log,
+// and without a case list it stops with a message instead of asking for the request.
+TEST_F(RunTest, BatchRun) {
+  write_file("$BATCH.DIR", {"job1"});
+  write_file("job1.out", {"start"});
+  RequestSpec q;
+  write_request(q);
+  write_case(q.stem);
+  write_file("Sr90dl.SEE", {"old"});
+  ASSERT_EQ(run({"batch"}), 0) << out_.str();
+  EXPECT_EQ(out_.str().find("Calculating"), std::string::npos);
+  auto job = read_lines("job1.out");
+  ASSERT_EQ(job.size(), 2u);
+  EXPECT_EQ(job[1], std::string(12, ' ') + "VESTIN:  Dec 21, 2026, at 09:04");
+  EXPECT_GT(read_lines("Sr90dl.SEE").size(), 40u);
+  // Without a case list there is no request to take.
+  stdfs::remove("$StemNam.DIR");
+  EXPECT_EQ(run({"batch"}), 1);
+  EXPECT_NE(out_.str().find("a batch run needs the case list $StemNam.dir"), std::string::npos);
+  // Without the job marker a batch run stops at once.
+  stdfs::remove("$BATCH.DIR");
+  EXPECT_EQ(run({"batch"}), 1);
+  EXPECT_NE(out_.str().find("$BATCH.DIR does not exist"), std::string::npos);
+}
+
+// A run that stops halfway (a nuclide without decay data) leaves no SEE file written, and in a
+// batch run it does not wait for a key.
+TEST_F(RunTest, StoppedRunLeavesNoTables) {
+  write_file("$BATCH.DIR", {"job1"});
+  RequestSpec q;
+  q.nuclides = {"Sr-90", "Xx-99"};
+  write_request(q);
+  write_case(q.stem);
+  EXPECT_EQ(run({"batch"}), 1);
+  EXPECT_NE(out_.str().find("Decay data not present for Xx-99"), std::string::npos);
+  for (const auto& e : stdfs::directory_iterator("."))
+    EXPECT_EQ(e.path().string().find(".SEE"), std::string::npos) << e.path();
+}
+
+// A stand-alone run asks for the request, pauses, and offers to rename existing SEE files.
+TEST_F(RunTest, StandAloneRunRenamesExistingFiles) {
+  RequestSpec q;
+  q.stem = "case1";
+  write_request(q);
+  write_file("Sr90dl.SEE", {"old"});
+  // Request stem, Enter, rename, a bad extension, ".se2", Enter.
+  ASSERT_EQ(run({}, "case1\n\nr\nx!\n.se2\n\n"), 0) << out_.str();
+  EXPECT_EQ(read_lines("Sr90dl.SEE"), std::vector<std::string>{"old"});
+  EXPECT_GT(read_lines("Sr90dl.se2").size(), 40u);
+  EXPECT_NE(out_.str().find("The extension must be 1 to 3 letters or digits"), std::string::npos);
+  EXPECT_TRUE(stdfs::exists("FOR050"));
+}
+
 }  // namespace
 }  // namespace vestintest

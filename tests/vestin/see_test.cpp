@@ -1,0 +1,215 @@
+// The SEE routines and the SEE file layout: fields, row letters, pages, bone absorbed
+// fractions, the photon interpolations and the fission quantities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/decaydata.h"
+#include "tests/vestin/harness.h"
+#include "vestin/alpdos.h"
+#include "vestin/phodos.h"
+#include "vestin/runio.h"
+#include "vestin/seefile.h"
+
+namespace vestintest {
+namespace {
+
+TEST(SeeFormat, Fields) {
+  struct Case {
+    float v;
+    const char* text;
+  };
+  // Expected texts from oracle_fields.f90 (1PE10.3 of the same single-precision values).
+  for (const Case& c : std::vector<Case>{{1.2345e-5f, " 1.234E-05"},
+                                         {1.2355e-5f, " 1.235E-05"},
+                                         {3.0e-3f, " 3.000E-03"},
+                                         {0.0f, "       0.0"},
+                                         {-2.5e-14f, "-2.500E-14"},
+                                         {9.9996e-20f, " 1.000E-19"},
+                                         {1.0e-38f, " 1.000E-38"}})
+    EXPECT_EQ(vestin::see_field(c.v), c.text) << c.v;
+  EXPECT_EQ(vestin::record80("abc"), padr("abc", 79) + ".");
+}
+
+TEST(SeeFormat, RowLetters) {
+  struct Case {
+    std::array<int, 6> flags;
+    const char *full, *lowhi, *total;
+  };
+  const std::vector<Case> cases = {
+      {{0, 1, 0, 0, 0, 0}, "p", "l", "t"},          // photons of 10 keV or more only
+      {{0, 0, 1, 0, 0, 0}, "b", "l", "t"},          // pure beta emitter
+      {{1, 1, 0, 1, 1, 0}, "opeat", "lht", "t"},    // alpha emitter with photons
+      {{0, 1, 0, 0, 1, 1}, "past", "lht", "t"},     // alpha and fission
+      {{0, 0, 0, 0, 1, 0}, "a", "h", "t"},
+      {{0, 0, 0, 0, 0, 0}, "", "", "t"},            // the fission member "Sf"
+  };
+  for (const auto& c : cases) {
+    vestin::Nuclide n;
+    n.flags = c.flags;
+    EXPECT_EQ(vestin::row_letters(n, "full table"), c.full);
+    EXPECT_EQ(vestin::row_letters(n, "low-hi let"), c.lowhi);
+    EXPECT_EQ(vestin::row_letters(n, "total only"), c.total);
+  }
+}
+
+class PageTest : public TreeTest {
+ protected:
+  void SetUp() override {
+    TreeTest::SetUp();
+    stdfs::create_directories(tree_.work());
+    enter_work();
+  }
+};
+
+// 60 sources make 9 pages of 7 sources, the last with 4; every record has 80 columns.
+TEST_F(PageTest, SixtySourcesMakeNinePages) {
+  Harness h;
+  auto& st = h.st;
+  for (int s = 1; s <= 60; ++s) {
+    st.std.src[s] = st.std.src_w[s] = padr("src" + std::to_string(s), 8);
+    st.req.sources.push_back(s);
+  }
+  st.std.tgt_w[1] = "Liver   ";
+  st.std.tgt_w[2] = "Thyroid ";
+  st.std.age[6] = padr("adult male", 20);
+  st.req.targets = {1, 2};
+  st.req.ages = {6};
+  st.req.quantity = "absorbed dose  ";
+  st.req.table_type = "full table";
+  vestin::Nuclide n;
+  n.name = "Am-241 ";
+  n.flags = {0, 1, 0, 0, 1, 0};
+  st.nuc = {n};
+  st.see_names = {"Am241df.SEE"};
+  write_file(vestin::working_name("Am241df.SEE"), {});
+  st.see.see(vestin::kP, 60, 2) = 1.5e-15f;
+  st.see.see(vestin::kA, 60, 2) = 2.5e-15f;
+  vestin::SeeTab(st, 0, 0, 9);
+  auto lines = read_lines(vestin::working_name("Am241df.SEE"));
+  ASSERT_EQ(lines.size(), 9u * (3 + 2 * 3));
+  for (const auto& l : lines) {
+    ASSERT_EQ(l.size(), 80u);
+    EXPECT_NE(l[79], ' ');
+  }
+  const std::size_t last = 8 * 9;
+  EXPECT_EQ(lines[0], padr("absorbed dose   (Gy/nt) for Am-241  & Age=adult male          , p. 1 of 9", 79) + ".");
+  EXPECT_EQ(lines[last], padr("absorbed dose   (Gy/nt) for Am-241  & Age=adult male          , p. 9 of 9", 79) + ".");
+  EXPECT_EQ(lines[last + 1], "TARGETS RAD" + std::string(27, '_') + "SOURCE REGIONS" + std::string(27, '_') + ".");
+  EXPECT_EQ(lines[last + 2], padr("------- ---src57     src58     src59     src60", 79) + ".");
+  EXPECT_EQ(lines[last + 6], padr("Thyroid  p       0.0       0.0       0.0 1.500E-15", 79) + "0");
+  EXPECT_EQ(lines[last + 8], padr("Thyroid  t       0.0       0.0       0.0 4.000E-15", 79) + "0");
+  // A zero in the last column of a full page: "0.0", six blanks, then "0" in column 80.
+  EXPECT_EQ(lines[3].substr(70), "       0.0");
+  EXPECT_EQ(lines[3].substr(71, 9), "      0.0");
+}
+
+// Bone absorbed fractions of the table, with the recoil factor where it applies.
+TEST(Bone, AbsorbedFractions) {
+  Harness h("bone.log");
+  h.load_std();
+  auto& st = h.st;
+  auto& fx = st.fx;
+  fx.s_r_marrow = 6, fx.s_c_bone_s = 7, fx.s_c_bone_v = 8, fx.s_t_bone_s = 9, fx.s_t_bone_v = 10, fx.s_other = 1,
+  fx.s_bt_soft = 13;
+  fx.t_r_marrow = 5, fx.t_bone_sur = 6;
+  st.mass.tgt[0][5] = 1.5;
+  st.mass.tgt[0][6] = 0.12;
+  st.mass.src[0][6] = 1.5;
+  st.mass.src[0][10] = 1.0;
+  st.mass.src[0][1] = 60.0;
+  st.mass.src[0][13] = 65.0;
+  st.age_index = 6;  // adult: C = 0.5
+  const float a = 252.0f;
+  const double r = 1.0 + 4.0026 / 248.0;
+  EXPECT_NEAR(r, 1.01614, 1e-5);
+  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 10, 5, true, 1, a), 0.05 / 1.5);     // t_bone-v -> r_marrow, no R
+  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 10, 5, false, 1, a), 0.35 / 1.5);
+  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 6, 5, true, 1, a), r / 1.5);         // r_marrow -> r_marrow, with R
+  EXPECT_NEAR(vestin::BonDos(st, 6, 6, false, 1, a), 0.5 / 1.5, 1e-15);    // C / M(r_marrow)
+  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 9, 6, false, 1, a), 0.25 / 0.12);    // t_bone-s, class 1
+  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 9, 6, false, 2, a), 0.025 / 0.12);   // class 2
+  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 7, 6, false, 2, a), 0.015 / 0.12);
+  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 13, 6, true, 1, a), 0.5 * r / 65.0);
+  st.age_index = 1;  // newborn: C = 1
+  EXPECT_NEAR(vestin::BonDos(st, 6, 6, false, 1, a), 1.0 / 1.5, 1e-15);
+  st.req.r_marrow = true;
+  st.req.t_bone_s = true;
+  st.req.bone_source = 1;
+  EXPECT_EQ(vestin::BonDos(st, 1, 5, false, 1, a), 0.0);  // other -> r_marrow with marrow and a bone source
+  st.req.t_bone_s = false;
+  st.req.bone_source = 0;
+  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 1, 5, false, 1, a), 0.35 * 1.0 / 60.0 / 1.5);
+}
+
+// The fission quantities of Cf-252.
+TEST(Fission, Californium252) {
+  auto p = qiro::decay::SponFiss("Cf-252 ", 0.03092f, 3.77f);
+  EXPECT_NEAR(p.b, 6.2173, 5e-4);
+  EXPECT_NEAR(p.frag_energy, 95.14, 5e-3);
+  EXPECT_NEAR(p.beta_energy, 1.2795, 5e-4);
+  EXPECT_NEAR(p.delayed_yield / 0.03092f, 8.125, 5e-3);
+  EXPECT_NEAR(p.P, 1.0808, 5e-4);
+  EXPECT_NEAR(p.neut_energy, 2.1696, 5e-4);
+  EXPECT_NEAR(p.frag_yield, 2 * 0.03092, 1e-7);
+}
+
+// Photons of 10 keV and more: the shared SAF table is left as read, the fast log-log sum equals
+// the line-by-line interpolation, and the linear rule extends the 2-4 MeV line above 4 MeV.
+TEST(Photons, InterpolationsAgree) {
+  Harness h("photons.log");
+  auto& st = h.st;
+  st.req.sources = {2, 3};
+  st.req.targets = {1, 2};
+  st.mass.tgt[0][1] = 1.8;
+  st.mass.tgt[0][2] = 0.31;
+  for (int s : st.req.sources)
+    for (int t : st.req.targets)
+      for (int k = 1; k <= 12; ++k) st.saf.gsaf(s, t, k) = static_cast<float>(photon_saf(s, t, k, 1.0));
+  st.saf.gsaf(3, 2, 4) = 0.0f;    // a zero entry
+  st.saf.gsaf(2, 1, 12) = 5.0f;   // above 1 / M_T
+  const auto before = st.saf.g;
+  vestin::RadGroup g;
+  for (int i = 0; i < 300; ++i) {
+    g.code.push_back(1);
+    g.y.push_back(0.001f * (1 + i % 7));
+    g.e.push_back(0.01f * std::pow(1.02f, static_cast<float>(i)));  // 0.01 to about 3.7 MeV
+  }
+  g.e.push_back(4.0f), g.y.push_back(0.1f), g.code.push_back(1);
+  g.e.push_back(6.0f), g.y.push_back(0.1f), g.code.push_back(1);
+  vestin::PhoDosP(st, g);
+  EXPECT_EQ(st.saf.g, before);
+  auto fast = st.see.acc;
+  st.see.clear();
+  vestin::PhoDosP_direct(st, g);
+  for (int s : st.req.sources)
+    for (int t : st.req.targets)
+      EXPECT_NEAR(fast[(1 * 61 + s) * 38 + t], st.see.see(vestin::kP, s, t), 1e-6 * st.see.see(vestin::kP, s, t));
+  // The prepared sums equal the line-by-line ones to 1e-12.
+  auto lines = vestin::prepare_lines(g);
+  for (int s : st.req.sources)
+    for (int t : st.req.targets) {
+      double a = vestin::photon_sum(st, s, t, lines), b = vestin::photon_sum_direct(st, s, t, g);
+      EXPECT_NEAR(a, b, 1e-12 * b);
+    }
+  // Linear: a line at 6 MeV gets the straight line through the SAFs at 2 and 4 MeV.
+  st.see.clear();
+  vestin::RadGroup six;
+  six.code = {1};
+  six.y = {1.0f};
+  six.e = {6.0f};
+  vestin::PhoDosL(st, six);
+  float line = vestin::Lint(6.0f, 2.0f, 4.0f, st.saf.gsaf(3, 1, 11), st.saf.gsaf(3, 1, 12));
+  EXPECT_FLOAT_EQ(st.see.see(vestin::kP, 3, 1), 6.0f * line);
+  // An all-zero pair: linear gives exactly 0, log-log a tiny positive value.
+  for (int k = 1; k <= 12; ++k) st.saf.gsaf(2, 2, k) = 0.0f;
+  st.see.clear();
+  vestin::PhoDosL(st, g);
+  EXPECT_EQ(st.see.see(vestin::kP, 2, 2), 0.0f);
+  vestin::PhoDosP(st, g);
+  EXPECT_GT(st.see.see(vestin::kP, 2, 2), 0.0f);
+  EXPECT_LT(st.see.see(vestin::kP, 2, 2), 1e-9f);
+}
+
+}  // namespace
+}  // namespace vestintest
