@@ -80,7 +80,7 @@ void LogOpen(State& st) {
     const char a = AskChoice(*st.con, "[o]verwrite, (a)ppend, or (r)ename by changing extension", 'o', 'a', 'r', 'o');
     if (a == 'o') {
       st.log.open(name, TextWriter::Mode::create);
-      screen(st, "  log file " + name + " will be overwritten");
+      screen(st, " log file " + name + " will be overwritten");
     } else if (a == 'a') {
       st.log.open(name, TextWriter::Mode::append);
       screen(st, " log file will be appended to " + name);

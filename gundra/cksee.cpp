@@ -172,6 +172,12 @@ void CkSEE(State& st) {
     st.SeeSrc[s] = h1.sources[s - 1].name;
     for (int i = 1; i <= h1.nAge; ++i) st.SrcMass[s][slot(i, h1.nAge)] = h1.sources[s - 1].masses[i - 1];
   }
+  if (st.PagesPerAge * st.SrcPerPage < st.nSeeSrc || (st.PagesPerAge - 1) * st.SrcPerPage >= st.nSeeSrc) {
+    both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': ',I3,' source regions do not fill',/,6X,"
+                     "I3,' pages of',I3,' source regions. ****')",
+                     trim(st.SeeFile[1]), st.nSeeSrc, st.PagesPerAge, st.SrcPerPage));
+    stop_with_code("1");
+  }
   st.nTgt = h1.nTgt;
   for (int t = 1; t <= h1.nTgt; ++t) {
     st.TgtName[t] = h1.targets[t - 1].name;

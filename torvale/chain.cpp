@@ -276,7 +276,8 @@ void BLDCHN(RunContext& ctx, Chain& chain, int& Trunc, const std::string& IndexP
     if (chain.nspec > 5) wait_and_clear(ctx);
   }
   table_100y(ctx, chain, !ctx.batch);
-  Trunc = TRUNCIX(chain.CumAlpha, chain.CumBeta, chain.CumGamma, chain.nspec);
+  const int n = chain.is_sf(chain.nspec) ? chain.nspec - 1 : chain.nspec;
+  Trunc = TRUNCIX(chain.CumAlpha, chain.CumBeta, chain.CumGamma, n);
 }
 
 void CKORDER(RunContext& ctx, Chain& chain) {

@@ -305,7 +305,13 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   // Parents of each member with the rows of their step integrals.
   std::vector<std::vector<ParentRow>> ing_rows(nspec + 1);
   for (int m = 2; m <= nspec; ++m) {
-    for (const auto& par : in.ingrowth[m]) ing_rows[m].push_back({cont.Q[par.j].data(), par.B});
+    for (const auto& par : in.ingrowth[m]) {
+      if (par.j < 1 || par.j >= m)
+        fatal(ctx, {ff::fmt("(A,I3,A,I3,A)", " **** FATAL ERROR in subr. KINSOLV: member", m, " grows in from member",
+                            par.j, ";"),
+                    "      parents must come before their daughters in the chain ****"});
+      ing_rows[m].push_back({cont.Q[par.j].data(), par.B});
+    }
   }
 
   std::vector<double> body(nspec + 1, 0.0), colsum(nspec + 1, 0.0);
@@ -315,7 +321,7 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   bool block_written = false;
   int ended_at = st.N[1] + 1;
 
-  auto write_block = [&](double total) {
+  auto write_block = [&]() {
     if (!ctx.batch && ctx.console) {
       CurRest(ctx);
       console_line(ctx, "   Computations started; time post intake =" + ff::fmt("(F9.2)", t));
@@ -363,7 +369,6 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
     }
     NumTim = nt_only ? 1 : NumTim + 1;
     block_written = true;
-    (void)total;
   };
 
   for (int i = 1; i <= st.N[1]; ++i) {
@@ -471,7 +476,7 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
       out = NumTim <= ntimes && t > static_cast<double>(times.T_out[NumTim] - 1e-5f);
     }
     if (!out) continue;
-    write_block(total);
+    write_block();
     if (total == 0.0) {
       log_line(ctx, " Compartments are exhausted, quit.");
       ended_at = i;
@@ -494,7 +499,7 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
     // transformations counted so far are reported at the end of the table.
     log_line(ctx, " Step table ended before the compartments were exhausted;");
     log_line(ctx, "      transformations are reported at its end.");
-    write_block(0.0);
+    write_block();
   }
 
   log_line(ctx, ff::fmt("(A,I6,A)", "Calculations completed over", ended_at, " cycles."));

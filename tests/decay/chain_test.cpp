@@ -122,6 +122,9 @@ TEST(Chain, FissionIsOneMemberPlacedLast) {
   EXPECT_EQ(A, 0.0f);
   EXPECT_EQ(I, 0.0f);
   EXPECT_EQ(c.CumAlpha[7], 0.0f);
+  // The default truncation looks at the members before Sf: Pu-240 brings the last alpha energy.
+  EXPECT_EQ(b.Trunc, TRUNCIX(c.CumAlpha, c.CumBeta, c.CumGamma, 6));
+  EXPECT_NE(b.Trunc, 0);
 }
 
 TEST(Chain, OneMemberAndStableElementAndMissingParent) {

@@ -257,6 +257,37 @@ TEST(SeeNames, DoseLineAndTableTypeMustMatchTheRun) {
   }
 }
 
+TEST(CkSEE, HeadersBeyondTheDataModelAreRefused) {
+  struct Case {
+    std::function<void(SeeSpec&)> change;
+    const char* message;
+  } cases[] = {
+      {[](SeeSpec& s) { s.ages = {"newborn", "age 1", "age 5", "age 10", "age 15", "adult male", "adult female"}; },
+       "too many age groups,"},
+      {[](SeeSpec& s) { s.targets.assign(38, "Liver"); }, "too many target regions,"},
+      {[](SeeSpec& s) { s.nTitle = 0; s.fileName = "Sr90dl.see"; s.rowName = nullptr; s.sources.resize(2); },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    heads_done(s, {"Sr-90"});
+    SeeSpec see;
+    c.change(see);
+    write_see(s.tree.work, see);
+    s.st.MenuFlag = 1;
+    s.st.DoseQ = "absorbed dose";
+    qiro::gundra::SeeNames(s.st);
+    const int status = stop_status([&] { qiro::gundra::CkSEE(s.st); });
+    if (!c.message) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(s.st.nSeeSrc, 2);
+      continue;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(s.log().find(c.message), std::string::npos) << s.log();
+  }
+}
+
 TEST(SeeIn, ReadsTwentySixSourcesOnFourPagesExactly) {
   Scratch s;
   std::vector<std::string> sources;

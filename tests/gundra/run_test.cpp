@@ -236,6 +236,34 @@ TEST(GundraRun, RunModeFailures) {
   }
 }
 
+TEST(GundraRun, BatchRunDoesNotPauseAfterWarnings) {
+  Tree tree;
+  Case c;
+  write_case(tree, c);
+  make_batch(tree);
+  // SEE targets without the remainder organ uterus: an intermediate-level warning.
+  std::vector<std::string> targets = kTargets;
+  std::erase(targets, std::string("Uterus"));
+  for (const char* n : {"Pu-239", "U-235"}) {
+    SeeSpec s;
+    s.nuclide = n;
+    s.flags = std::string(n) == "U-235" ? std::array<char, 6>{'n', 'y', 'y', 'n', 'n', 'n'}
+                                        : std::array<char, 6>{'n', 'y', 'n', 'y', 'y', 'n'};
+    s.ages = kAges;
+    s.sources = {"Liver", "ET2-bas", "Other"};
+    s.targets = targets;
+    s.mass = [](int r, int a, bool) { return 0.01 * r + 0.1 * a; };
+    write_see(tree.work, s);
+  }
+  RunResult r = run_gundra(tree, {"batch"}, "");  // no console input at all
+  ASSERT_EQ(r.status, 0) << r.console;
+  std::string log = tree.read("pu39ha01.log");
+  std::erase(log, '\r');
+  EXPECT_NE(log.find(" **** Intermediate-level WARNING !!!\n      Target organ \"uterus  \", which is a remainder organ"),
+            std::string::npos);
+  EXPECT_EQ(r.console.find("press <Enter>"), std::string::npos);
+}
+
 TEST(GundraRun, StandAloneRunAsksTheDoseBeforeNamingFiles) {
   Tree tree;
   Case c;

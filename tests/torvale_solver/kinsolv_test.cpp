@@ -263,6 +263,30 @@ TEST(Kinsolv, StableTracerKeepsItsMassIncludingSinks) {
   EXPECT_EQ(c.sink.act_names, (std::vector<std::string>{"blood", "liver", "bone", "Retained"}));
 }
 
+TEST(Kinsolv, ErrorColumnComparesTheMemberTotalWithTheChainActivity) {
+  struct C {
+    double scale;  // factor on the true activity ratio given as BATEMAN
+    double error;  // expected error in %
+  };
+  for (const C k : {C{1.0, 0.0}, C{1.5, 50.0}}) {
+    TempRun run("error");
+    Case c;
+    const int blood = c.b.comp("blood"), ex = c.b.comp("excreta", 0);
+    c.b.rate(blood, ex, 0.5f);
+    c.b.regions_per_compartment(1);
+    c.member(1, "Tr-1   ", 0.05);
+    c.in.cpt = true;
+    c.in.bateman = [&](int m, double t) { return m == 1 ? k.scale * std::exp(-0.05 * t) : 0.0; };
+    c.steps(1.0, 20);
+    c.out_times({5.0f, 20.0f});
+    c.cont.X[1][blood] = 1.0;
+    c.solve(run.ctx);
+    ASSERT_EQ(c.sink.cpt.size(), 3u);
+    EXPECT_EQ(c.sink.cpt[0].error, 0.0);
+    for (std::size_t b = 1; b < 3; ++b) EXPECT_NEAR(c.sink.cpt[b].error, k.error, 1e-4) << b;
+  }
+}
+
 TEST(Kinsolv, ShortLivedChainWritesOneBlockOfTransformations) {
   TempRun run("ntonly");
   Case c;
