@@ -114,10 +114,11 @@ void ActNames(State& st) {
   if (!st.BatchRun) {
     ClrScr(*st.con);
     screen(st, " GUNDRA:   Calculate dose rates");
-    screen(st, "          " + std::string(kTitle).substr(9, 23));
+    const std::string col11(11, ' ');  // the control column and ten blanks
+    screen(st, col11 + std::string(kTitle).substr(9, 23));
     screen(st, " Authors:  the QIRO dosimetry group");
-    screen(st, "          dose rates in target organs from activities and SEEs,");
-    screen(st, "          committed doses and the effective dose");
+    screen(st, col11 + "dose rates in target organs from activities and SEEs,");
+    screen(st, col11 + "committed doses and the effective dose");
   }
   // 2. Menu-run check.
   std::string program = "GUNDRA", input;

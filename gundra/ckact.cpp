@@ -69,10 +69,10 @@ void FindPrefix(State& st) {
       return;
     }
   }
-  screen(st, "         Can not find the exe file \\BIN\\GUNDRA.EXE");
-  screen(st, "         Check the BIN subdirectory for the above file");
-  screen(st, "         and restore from the distribution disk.");
-  screen(st, "         GUNDRA execution is terminated.");
+  screen(st, "          Can not find the exe file \\BIN\\GUNDRA.EXE");
+  screen(st, "          Check the BIN subdirectory for the above file");
+  screen(st, "          and restore from the distribution disk.");
+  screen(st, "          GUNDRA execution is terminated.");
   stop_with_code("1");
 }
 

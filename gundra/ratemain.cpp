@@ -29,9 +29,9 @@ void StartUp(State& st, const std::vector<std::string>& args) {
   if (!args.empty()) {
     TextReader batch;
     if (!fs::file_exists("$batch.dir") || !batch.open("$batch.dir")) {
-      screen(st, "    $BATCH.DIR does not exist");
-      screen(st, "    Check work subdirectory for the file.");
-      screen(st, "    Calculations are terminated.");
+      screen(st, "     $BATCH.DIR does not exist");
+      screen(st, "     Check work subdirectory for the file.");
+      screen(st, "     Calculations are terminated.");
       stop_with_code("1");
     }
     auto first = batch.next();

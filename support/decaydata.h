@@ -25,7 +25,7 @@ constexpr int kFissionRecord = 9999;  // daughter record number that stands for 
 struct DecayError : std::runtime_error {
   enum class Kind {
     open_failed,          // a file of the set cannot be opened (file = its path)
-    missing_record,       // a record number beyond the end of a file (file, record)
+    missing_record,       // a record beyond the end of a file, or one of unequal length (file, record)
     bad_field,            // a numeric field that cannot be read (file, record, detail = the columns)
     not_found,            // RdDecay: nuclide not in the index (nuclide)
     too_many_radiations,  // RdDecay: a group count above kMaxRadiations (nuclide)
@@ -54,11 +54,11 @@ struct NdxRec {
   std::string HalfLife;  // 8-15, text
   std::string TUnit;     // 16-17
   std::string DecMode;   // 18-25
-  // RecordPart::chain (columns 48-115).
+  double Ealpha = 0, Ebeta = 0, Egamma = 0;  // 93-99, 100-107, 108-115 (MeV per decay)
+  // RecordPart::chain and all (columns 48-92).
   std::array<int, 3> DauRec{};     // 48-51, 63-66, 78-81: 0 none, 9999 spontaneous fission
   std::array<double, 3> Branch{};  // 52-62, 67-77, 82-92
-  double Ealpha = 0, Ebeta = 0, Egamma = 0;  // 93-99, 100-107, 108-115 (MeV per decay)
-  // RecordPart::radiation (columns 26-47 and 93-139).
+  // RecordPart::radiation and all (columns 26-47 and 116-139).
   int RadOff = 0, RadCnt = 0, BetRec = 0, BetPts = 0;
   int nPhotLT10 = 0, nPhotGE10 = 0, nBeta = 0, nElec = 0, nAlpha = 0, SpFiss = 0;
 };

@@ -116,9 +116,8 @@ void ActFiles::discard() {
 
 // ---------------------------------------------------------------- DIRCOPY
 
-void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem, bool cpt, ActFiles& files,
-             int L) {
-  (void)dirfmt;  // the format's tab column is L
+void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem, bool cpt, ActFiles& files) {
+  const ff::Format directory_line(dirfmt);  // 74 columns, then "$" in column L
   auto corrupted = [&]() {
     const std::string s = rtrim(stem);
     if (ctx.console) {
@@ -139,7 +138,7 @@ void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem
 
   auto copy = [&](const std::string& raw, bool first) {
     const std::string line = padded(raw, 74);
-    files.act.write_line(act_record(line, L));
+    files.act.write_line(ff::write_records(directory_line, {ff::Item(line), ff::Item("$")}).at(0));
     if (cpt) {
       std::string c = line;
       if (first) {

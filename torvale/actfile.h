@@ -65,9 +65,8 @@ class ActFiles : public ActivitySink {
 };
 
 // Copies the directory block and the header records of the scratch directory file into the
-// open files of an age. L: the activity file's record length (the directory-line format).
-void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem, bool cpt, ActFiles& files,
-             int L);
+// open files of an age. dirfmt: the directory-line format "(a74, T" + L + ", a1)".
+void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem, bool cpt, ActFiles& files);
 
 // Per-age values that ACTHDR writes into the counts and intake records.
 struct ActHeader {

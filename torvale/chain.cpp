@@ -443,7 +443,7 @@ PathSums path_expm(const std::vector<double>& L, const std::vector<double>& f, d
       if (next[q] > 1e-18 * E[q]) changed = true;
     }
     term.swap(next);
-    if (!changed) break;
+    if (!changed && k >= N) break;  // entry (i, j) has its first term at k = i - j
   }
   const double shift = std::exp(-mu * tau);
   for (double& e : E) e *= shift;
@@ -609,6 +609,10 @@ void CHNOPT(RunContext& ctx, Chain& chain, int Trunc, int& KinOpt, const std::st
   KinOpt = 0;
   if (chain.nspec <= 1) return;
   const bool predefined = PREDEF(ctx, chain, SpecSuffix);
+  if (!ctx.console) {  // no console to ask: the default answer
+    KinOpt = predefined ? 1 : 0;
+    return;
+  }
   const std::string col6(5, ' '), col11(10, ' ');
   show(ctx, " ");
   show(ctx, " " + std::string(23, ' ') + "Biokinetics of Decay Chain Members");

@@ -274,7 +274,7 @@ void age_computation(TorvaleRun& run, const std::string& stem, int k) {
   run.files.push_back(std::make_unique<ActFiles>());
   ActFiles& files = *run.files.back();
   files.create(ctx, stem, L, cs.cpt);
-  DIRCOPY(ctx, dirfmt, stem, cs.cpt, files, L);
+  DIRCOPY(ctx, dirfmt, stem, cs.cpt, files);
   INITCOND(ctx, run.model, cs, age, run.cont);
 
   if (!ctx.batch) {
@@ -374,7 +374,8 @@ int KINMAIN(TorvaleRun& run, const std::vector<std::string>& args) {
       console_case(run);
     age_loop(run);
     closing(run);
-  } catch (const Stop&) {
+  } catch (...) {
+    // Whatever ends the run early, no half-written activity file is left behind.
     for (auto& f : run.files) f->discard();
     run.files.clear();
     run.scratch.close();

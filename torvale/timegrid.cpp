@@ -93,6 +93,8 @@ OutputTimes read_output_times(RunContext& ctx, const std::string& path, int& Num
       fatal(ctx, {" Error: Number of times in WRITIM.DAT exceeds the program dimensions.",
                   ff::fmt("(A,I4)", " Maximum number of time is", limit)});
     }
+    if (out.count() > 0 && !(t > out.T_out.back()))
+      bad_file(ctx, "WRITIM", "the output times do not ascend in line " + std::to_string(in.line_number()), path);
     out.T_out.push_back(t);
   }
   NumWrt = out.count();

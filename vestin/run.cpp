@@ -360,6 +360,13 @@ int Main(const std::vector<std::string>& args, qiro::Console& con, const qiro::C
     con.flush();
     if (!s.code.empty()) con.write_line(" " + s.code);
     return s.status == 0 ? 1 : s.status;
+  } catch (const std::exception& e) {
+    // A fault no routine turned into its own message still leaves no half-written SEE file.
+    discard_see_files(st);
+    st.msg.to_log(std::string(" **** Run ended by an unexpected error: ") + e.what() + " ****");
+    close_log(st);
+    con.write_line(std::string(" **** Run ended by an unexpected error: ") + e.what() + " ****");
+    return 1;
   }
   close_log(st);
   return 0;

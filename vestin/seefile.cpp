@@ -162,7 +162,7 @@ void SeeNam(State& st) {
     for (std::size_t i = 0; i < st.see_names.size(); ++i)
       if (created[i]) qiro::fs::remove_file(st.see_names[i]);
     for (;;) {
-      st.msg.con->write(" Give new extension (e.g., .se2) -> .");
+      st.msg.con->write("Give new extension (e.g., .se2) -> .");
       st.msg.con->flush();
       auto line = st.msg.con->read_line();
       if (!line) st.msg.fatal({"", " **** FATAL ERROR: end of input while asking for a SEE file extension ****", ""});

@@ -403,7 +403,7 @@ const std::vector<OracleCase> kOracle = {
 #include "tests/decay/bateman_cases.inc"
 };
 
-bool close_to(double got, double want) { return std::fabs(got - want) <= 1e-7 * std::fabs(want) + 1e-30; }
+bool close_to(double got, double want) { return std::fabs(got - want) <= 1e-7 * std::fabs(want) + 1e-40; }
 
 TEST(Bateman, AgainstTheMatrixExponential) {
   constexpr double ln2 = 0.693147181;
@@ -432,6 +432,29 @@ TEST(Bateman, AgainstTheMatrixExponential) {
         EXPECT_TRUE(close_to(I, p.members[m - 1].second))
             << oc.name << " t=" << p.t << " m=" << m << " I=" << I << " want " << p.members[m - 1].second;
       }
+    }
+  }
+}
+
+TEST(Bateman, LongChainOfEqualHalfLives) {
+  // 30 members of one half-life: A_m(t) = (L t)^(m-1) / (m-1)! e^(-L t), its integral the
+  // regularised incomplete gamma function P(m, L t) / L.
+  const int n = 30;
+  const double L = 0.693147181;
+  std::map<std::pair<int, int>, double> br;
+  for (int m = 1; m < n; ++m) br[{m, m + 1}] = 1.0;
+  auto c = direct_chain(std::vector<double>(n, L), br);
+  for (double t : {1.0, 20.0, 60.0}) {
+    const double x = L * t;
+    double term = std::exp(-x), cum = 0;  // term = x^(m-1)/(m-1)! e^-x
+    for (int m = 1; m <= n; ++m) {
+      if (m > 1) term *= x / (m - 1);
+      cum += term;  // sum of the first m terms: Q(m, x); P(m, x) = 1 - Q(m, x)
+      float A = -1, I = -1;
+      BATEMAN(*c, A, I, t, m);
+      EXPECT_NEAR(A, term, 1e-7 * term + 1e-30) << "t=" << t << " m=" << m;
+      const double P = 1 - cum;
+      if (P > 1e-6) EXPECT_NEAR(I, P / L, 1e-6 * P / L) << "t=" << t << " m=" << m;
     }
   }
 }

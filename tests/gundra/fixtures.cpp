@@ -227,7 +227,7 @@ std::string Tree::read(const std::string& path) const {
 bool Tree::exists(const std::string& path) const { return std::filesystem::exists(work + "/" + path); }
 
 void Tree::enter() {
-  saved_ = std::filesystem::current_path().string();
+  if (!entered_) saved_ = std::filesystem::current_path().string();
   chdir(work.c_str());
   entered_ = true;
 }

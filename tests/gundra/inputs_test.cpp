@@ -379,11 +379,16 @@ TEST(CkAges, AgeGroupChecks) {
   };
   for (const Case& c : cases) {
     Scratch s;
+    heads_done(s, {"Sr-90"});
+    SeeSpec see;
+    see.ages = c.seeAges;
+    write_see(s.tree.work, see);
+    s.st.MenuFlag = 1;
+    s.st.DoseQ = "absorbed dose";
+    qiro::gundra::SeeNames(s.st);
+    qiro::gundra::CkSEE(s.st);
     s.st.nAct = static_cast<int>(c.ages.size());
     for (int k = 1; k <= s.st.nAct; ++k) s.st.ExpAge[k] = static_cast<float>(c.ages[k - 1]);
-    s.st.nSeeAge = static_cast<int>(c.seeAges.size());
-    for (int i = 1; i <= s.st.nSeeAge; ++i)
-      s.st.SeeAgeNam[i + 6 - s.st.nSeeAge] = qiro::gundra::pad(c.seeAges[i - 1], 20);
     const int status = stop_status([&] { qiro::gundra::CkAges(s.st); });
     EXPECT_EQ(status, c.iAgeMin == 0 ? 1 : 0) << c.ages[0];
     if (c.iAgeMin) EXPECT_EQ(s.st.IAgeMin, c.iAgeMin);

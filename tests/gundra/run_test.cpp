@@ -224,7 +224,7 @@ TEST(GundraRun, RunModeFailures) {
     write_case(tree, Case{});
     RunResult r = run_gundra(tree, {"batch"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, "   $BATCH.DIR does not exist\n   Check work subdirectory for the file.\n   Calculations are terminated.\n");
+    EXPECT_EQ(r.console, "    $BATCH.DIR does not exist\n    Check work subdirectory for the file.\n    Calculations are terminated.\n");
     EXPECT_FALSE(tree.exists("pu39ha01.drt"));
   }
   {
@@ -279,6 +279,65 @@ TEST(GundraRun, StandAloneRunAsksTheDoseBeforeNamingFiles) {
   EXPECT_FALSE(tree.exists("pu39ha01.drt"));
   EXPECT_TRUE(tree.exists("gundra.log"));
   EXPECT_NE(r.console.find("Program GUNDRA ended normally."), std::string::npos);
+}
+
+TEST(GundraRun, StandAloneListFileAppendedLogAndRenamedOutput) {
+  Tree tree;
+  Case c;
+  c.stems = {"pu39ha01"};
+  c.ages = {7300};
+  write_case(tree, c);
+  std::filesystem::remove(tree.work + "/$StemNam.DIR");
+  tree.write("stems.txt", "pu39ha01\nEND LIST\nnot a stem\n");
+  RunResult r1 = run_gundra(tree, {}, "f\nstems.txt\nd\n");
+  ASSERT_EQ(r1.status, 0) << r1.console;
+  EXPECT_TRUE(tree.exists("pu39ha01.drt"));
+  // Second run: append to the log, keyboard stems, rename the existing output by its extension.
+  RunResult r2 = run_gundra(tree, {}, "a\nk\npu39ha01\n\nd\nr\ndr2\n");
+  ASSERT_EQ(r2.status, 0) << r2.console;
+  EXPECT_NE(r2.console.find("log file gundra.log already exists --"), std::string::npos);
+  EXPECT_NE(r2.console.find("**** Warning: dose rate output file pu39ha01.drt already exists ****"), std::string::npos);
+  EXPECT_TRUE(tree.exists("pu39ha01.dr2"));
+  std::string log = tree.read("gundra.log");
+  std::size_t headers = 0;
+  for (auto p = log.find("This is GUNDRA log file gundra.log"); p != std::string::npos;
+       p = log.find("This is GUNDRA log file gundra.log", p + 1))
+    ++headers;
+  EXPECT_EQ(headers, 2u);
+}
+
+TEST(GundraRun, ReadsTheActivityFilesTorvaleWrites) {
+  // Activity files of a two-member ingestion case (ages 365 and 7300 days) written by TORVALE.
+  Tree tree;
+  const std::string data = std::string(QIRO_SOURCE_DIR) + "/tests/gundra/data/torvale_sr90/";
+  for (const char* f : {"Sr-90Ag_.act", "Sr-90Bg_.act"})
+    std::filesystem::copy_file(data + f, tree.work + "/" + f);
+  tree.write("$stemnam.dir", "Sr-90Ag_\nSr-90Bg_\nEnd List\nEQUIVALENT DOSE\n");
+  tree.write("Sr-90Ag_.log", "case log\n");
+  make_batch(tree);
+  for (const char* n : {"Sr-90", "Y-90"}) {
+    SeeSpec s;
+    s.nuclide = n;
+    s.quantity = "equivalent dose";
+    s.tableType = "total only";
+    s.ages = {"age 1", "age 5", "age 10", "age 15", "adult male"};
+    s.sources = {"ST_Cont", "SI_Cont", "ULI_Cont", "LLI_Cont", "Blood", "Liver"};
+    s.targets = kTargets;
+    s.mass = [](int r, int a, bool) { return 0.01 * r + 0.1 * a; };
+    write_see(tree.work, s);
+  }
+  RunResult r = run_gundra(tree, {"batch"});
+  ASSERT_EQ(r.status, 0) << r.console;
+  const std::string log = tree.read("Sr-90Ag_.log");
+  EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
+  EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+  EXPECT_NE(log.find(" Headers in all activity files matched OK."), std::string::npos);
+  const auto hrt = lines_of(tree.read("Sr-90Bg_.hrt"));
+  const int counts = find_line(hrt, "  0  6  2    4   7300 g");
+  EXPECT_GT(counts, 0);
+  EXPECT_EQ(hrt[counts - 1].substr(0, 8), "END DIRE");
+  EXPECT_EQ(hrt[counts + 2], "Sr-90   28.79    y  3.0E-01");
+  EXPECT_GT(find_line(hrt, "Effective Dose Rate (Sv/d/Bq)."), 0);
 }
 
 TEST(GundraRun, FailedCheckKeepsEarlierResults) {

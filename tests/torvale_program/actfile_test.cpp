@@ -138,7 +138,7 @@ TEST(ActFile, DirectoryBlockCopiedAndHeaderRewrittenForIngestion) {
   Fixture fx(scratch_block(6, 2, 'g'));
   qt::ActFiles f;
   f.create(fx.sc.ctx, "Sr-90Bg_", 83, true);
-  qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(83), "Sr-90Bg_", true, f, 83);
+  qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(83), "Sr-90Bg_", true, f);
   f.act_heading({"A", "B", "C", "D", "E", "Retained"});
   qt::ActHeader h;
   h.nSOrg = 5;
@@ -175,7 +175,7 @@ TEST(ActFile, InhalationAndInjectionIntakeRecords) {
     Fixture fx(scratch_block(3, 0, route));
     qt::ActFiles f;
     f.create(fx.sc.ctx, "Sr-90AF1", 74, false);
-    qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(74), "Sr-90AF1", false, f, 74);
+    qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(74), "Sr-90AF1", false, f);
     qt::ActHeader h;
     h.nSOrg = 3;
     h.nNuc = 2;
@@ -201,7 +201,7 @@ TEST(ActFile, DirectoryBlockAsLongAsCopiedIsFoundAgain) {
   Fixture fx(scratch_block(72, 0, 'j'));  // END DIRECTORY at line 75
   qt::ActFiles f;
   f.create(fx.sc.ctx, "H-3__Aj_", 74, false);
-  qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(74), "H-3__Aj_", false, f, 74);
+  qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(74), "H-3__Aj_", false, f);
   qt::ActHeader h;
   h.nSOrg = 1;
   h.nNuc = 1;
@@ -216,7 +216,7 @@ TEST(ActFile, DirectoryBlockTooLongStopsBeforeAnyRow) {
   Fixture fx(scratch_block(80, 0, 'j'));  // END DIRECTORY at line 83
   qt::ActFiles f;
   f.create(fx.sc.ctx, "H-3__Aj_", 74, false);
-  EXPECT_THROW(qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(74), "H-3__Aj_", false, f, 74), qiro::Stop);
+  EXPECT_THROW(qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(74), "H-3__Aj_", false, f), qiro::Stop);
   const std::string out = fx.sc.out.str();
   EXPECT_NE(out.find("Error! Unable to read CPT file H-3__Aj_"), std::string::npos);
   EXPECT_NE(out.find("Abnormal ending of program TORVALE."), std::string::npos);
@@ -232,5 +232,5 @@ TEST(ActFile, ScratchEndingInsideTheBlockStops) {
   Fixture fx(block);
   qt::ActFiles f;
   f.create(fx.sc.ctx, "H-3__Aj_", 74, false);
-  EXPECT_THROW(qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(74), "H-3__Aj_", false, f, 74), qiro::Stop);
+  EXPECT_THROW(qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(74), "H-3__Aj_", false, f), qiro::Stop);
 }

@@ -1,6 +1,8 @@
 // Case input: stems, AMAD letters, the batch case file and the console dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/paths.h"
 #include "platform/stop.h"
 #include "torvale/decay_access.h"
@@ -287,4 +289,86 @@ TEST(LngDef, EntriesOfOneAndTwoFilesAndBadFiles) {
   EXPECT_THROW(run("Pu-239 ", "", count, file), qiro::Stop);
   torvale_test::write_file("lngdef.dat", {"ELE", "Pu 0", "END"});
   EXPECT_THROW(run("Pu-239 ", "", count, file), qiro::Stop);
+}
+
+TEST(Intake, RespiratoryTractChoices) {
+  torvale_test::WorkDir wd("intake_h");
+  torvale_test::write_file("dat/mis/$lngdef.dat", {"Special lung files", "ELE n", "Pu 2", "   Pu_a     Pu oxide, type S",
+                                                   "   Pu_b     Pu nitrate", "U 1", "   U_ore    Uranium ore dust", "END"});
+  // The deposition table of the ICRP-66 model is read from the work folder.
+  std::filesystem::copy_file(std::string(QIRO_SOURCE_DIR) + "/tests/torvale_model/data/icrp66.dep", "icrp66.dep");
+  struct Row {
+    const char* parent;
+    const char* typed;
+    char model, cls, letter, exposure;
+    float amad;
+    const char* file;
+    const char* question;
+  };
+  const std::vector<Row> table = {
+      {"U-238", "h\nb\n", 'c', 'v', 'g', 'e', 0.0f, "U_ore.lng", "Lung Model: (a) ICRP-66, (b) Uranium ore dust ("},
+      {"Pu-239", "h\nb\n1\n", 'c', 'v', 'g', 'e', 0.0f, "Pu_a.lng", "Lung Model: (a) ICRP-66, (b) Special ("},
+      {"U-238", "h\na\nm\no\n\n", 'b', 'M', '5', 'o', 5.0f, "icrp66M.lng", "Respiratory-Tract Model of ICRP-66"},
+      {"Cs-137", "h\ns\ne\n0.35\n", 'b', 'S', 'U', 'e', 0.35f, "icrp66S.lng", "Input AMAD; default is 1 \xe6m -> "},
+  };
+  for (const auto& r : table) {
+    torvale_test::ScriptedConsole sc(r.typed);
+    qt::ModelState model;
+    qt::CaseData cs;
+    cs.root = "";
+    cs.parent = pad(r.parent, 7);
+    qt::INTAKE(sc.ctx, model, cs);
+    EXPECT_EQ(cs.route, 'h');
+    EXPECT_EQ(cs.LungModel, r.model) << r.parent << r.typed;
+    EXPECT_EQ(model.dep.LungModel, r.model);
+    EXPECT_EQ(cs.LungCls, r.cls);
+    EXPECT_EQ(cs.AmadLetter, r.letter);
+    EXPECT_EQ(cs.Exposure, r.exposure);
+    EXPECT_FLOAT_EQ(cs.AMAD, r.amad);
+    EXPECT_EQ(cs.LungFile, r.file);
+    EXPECT_NE(sc.out.str().find(r.question), std::string::npos) << sc.out.str();
+  }
+}
+
+TEST(Initcond, ContentsAndLogLinesByRoute) {
+  torvale_test::WorkDir wd("initcond");
+  qt::ModelState model;
+  model.ncomp = 3;
+  model.compnam[1] = "lng_a";
+  model.compnam[2] = "lng_b";
+  model.compnam[3] = "blood";
+  model.dep.LungModel = 'b';
+  model.dep.N = 2;
+  model.dep.M = 2;
+  model.dep.table[1][1] = 0.3f;
+  model.dep.table[1][2] = 0.2f;
+  struct Row {
+    char route;
+    std::vector<double> X;
+    std::vector<std::string> log;
+  };
+  const std::vector<Row> table = {
+      {'g', {1, 0, 0}, {"Nonzero initial conditions for ingestion:", " lng_a      = 1.000E+00", "      Total = 1.000E+00"}},
+      {'h',
+       {0.3f, 0.2f, 0},
+       {" Nonzero initial conditions for inhalation: AMAD =  5.000 \xe6m", " lng_a      = 3.000E-01",
+        " lng_b      = 2.000E-01", "      Total = 5.000E-01"}},
+  };
+  for (const auto& r : table) {
+    torvale_test::ScriptedConsole sc;
+    qiro::TextWriter log("case.log", qiro::TextWriter::Mode::create);
+    sc.ctx.log = &log;
+    qt::CaseData cs;
+    cs.route = r.route;
+    cs.LungModel = 'b';
+    cs.LungCls = 'M';
+    cs.Exposure = 'o';
+    cs.AMAD = 5.0f;
+    qt::Contents cont;
+    qt::INITCOND(sc.ctx, model, cs, 3650, cont);
+    log.close();
+    for (int j = 1; j <= 3; ++j) EXPECT_DOUBLE_EQ(cont.X[1][j], r.X[j - 1]) << r.route << j;
+    EXPECT_EQ(cont.X[2][1], 0.0);
+    EXPECT_EQ(torvale_test::read_lines("case.log"), r.log);
+  }
 }

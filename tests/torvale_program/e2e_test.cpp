@@ -12,6 +12,8 @@
 #include <regex>
 
 #include "platform/fortran_format.h"
+#include "platform/recordfile.h"
+#include "support/actread.h"
 #include "workdir.h"
 
 namespace sfs = std::filesystem;
@@ -37,8 +39,6 @@ struct Tree {
     sfs::create_directories(root / "dat" / "nuc");
     sfs::copy_file(sfs::path(QIRO_SOURCE_DIR) / "data" / "dat" / "nuc" / "demo.ndx", root / "dat" / "nuc" / "demo.ndx");
     sfs::copy_file(TORVALE_EXE, root / "bin" / "torvale");
-    // The directory line names the program "..\..\bin\torvale.exe".
-    sfs::copy_file(TORVALE_EXE, root / "bin" / "torvale.exe");
     work = root / "wrk" / "work";
     sfs::create_directories(work);
   }
@@ -190,6 +190,26 @@ TEST(BatchRun, TwoMemberIngestionChainAtTwoAges) {
         }
       }
   }
+  // The shared activity-file reader of the later programs takes the file as written.
+  const auto head = qiro::actfile::read_head(tree.at("Sr-90Bg_.act"), 80);
+  ASSERT_TRUE(head && head->ok());
+  EXPECT_EQ(head->recl, 94);
+  EXPECT_EQ(head->counts.nSOrg, 6);
+  EXPECT_EQ(head->counts.nNuc, 2);
+  EXPECT_EQ(head->counts.NumTim, 4);
+  EXPECT_EQ(head->counts.ExpAge, 7300);
+  EXPECT_EQ(head->counts.InMode, 'g');
+  EXPECT_FLOAT_EQ(head->intake.f1, 0.3f);
+  EXPECT_EQ(head->srcNames.back(), "Liver   ");
+  qiro::RecordFile rf;
+  ASSERT_TRUE(rf.open(tree.at("Sr-90Bg_.act"), qiro::RecordFile::Mode::read));
+  qiro::actfile::Row row;
+  ASSERT_EQ(qiro::actfile::read_row(rf, qiro::actfile::row_record(head->hdrCount, 2, 4, 2), 7, row),
+            qiro::actfile::RowFault::none);
+  EXPECT_EQ(row.nuclide, "Y-90   ");
+  EXPECT_FLOAT_EQ(row.time, 100.0f);
+  EXPECT_NEAR(row.values[6], 8.58934e-03, 1e-4);
+
   const auto req = read_lines(tree.at("Sr-90Ag_.req"));
   EXPECT_EQ(req[6].substr(0, 25), "Sr-90                   |");
   EXPECT_EQ(req[7].substr(0, 25), "Y-90                    |");

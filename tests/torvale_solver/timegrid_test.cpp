@@ -61,6 +61,14 @@ TEST(OutputTimes, TimesBetweenStartAndEndAndTheLimitOf150) {
   }
 }
 
+TEST(OutputTimes, TimesThatDoNotAscendStopTheRun) {
+  TempRun run("writim_order");
+  run.write_file("writim.dat", "START\r\n1.0\r\n5.0\r\n5.0\r\nEND\r\n");
+  int NumWrt = 150;
+  EXPECT_THROW(read_output_times(run.ctx, run.path("writim.dat"), NumWrt), qiro::Stop);
+  EXPECT_NE(run.log_text().find("the output times do not ascend in line 4"), std::string::npos);
+}
+
 TEST(AgeWeights, BracketAndWeight) {
   const int a[] = {0, 0, 365, 1825};
   struct C {

@@ -7,6 +7,8 @@
 
 #include "platform/recordfile.h"
 #include "support/decaydata.h"
+#include "support/regmass.h"
+#include "support/stdnames.h"
 #include "tests/vestin/harness.h"
 #include "vestin/lngaf.h"
 #include "vestin/masses.h"
@@ -61,12 +63,70 @@ TEST_F(InputsTest, StandardNamesAndTheirLimits) {
   EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: too many source regions",
                                   "      (maximum = 60) or \"end sour\" delimiter missing.  Source regions read",
                                   "      as numbers 60 and 61 were \"src60   \" and \"src61   \" ****", ""})) << dump(h.log());
+  // 38 targets and 9 ages, after sources ended by a lower-case delimiter.
+  std::vector<std::string> t{"source regions", "liver", "end sour", "TARGET REGIONS"};
+  for (int i = 1; i <= 38; ++i) t.push_back("tgt" + std::to_string(i));
+  write_file("StdNames.txt", t);
+  Harness ht("t.log");
+  EXPECT_TRUE(ht.stops([&] { vestin::RdStd(ht.st); }));
+  EXPECT_TRUE(has_block(ht.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: too many target regions",
+                                   "      (maximum = 37) or \"end targ\" delimiter missing.  Target regions read",
+                                   "      as numbers 37 and 38 were \"tgt37   \" and \"tgt38   \" ****", ""}))
+      << dump(ht.log());
+  std::vector<std::string> a{"SOURCE REGIONS", "Liver", "END SOUR", "TARGET REGIONS", "Liver", "END TARG", "AGE NAMES"};
+  for (int i = 1; i <= 9; ++i) a.push_back("Age group " + std::to_string(i));
+  write_file("StdNames.txt", a);
+  Harness ha("a.log");
+  EXPECT_TRUE(ha.stops([&] { vestin::RdStd(ha.st); }));
+  EXPECT_TRUE(has_block(ha.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: too many age groups",
+                                   "      (max= 8) or \"end age names\" delimiter missing.  Age groups read as numbers",
+                                   "       8 and 9 were \"age group 8         \" and \"age group 9         \" ****", ""}))
+      << dump(ha.log());
+  a[6] = "AGE NAMES X";
+  write_file("StdNames.txt", a);
+  Harness hb("ab.log");
+  EXPECT_TRUE(hb.stops([&] { vestin::RdStd(hb.st); }));
+  EXPECT_TRUE(has_block(hb.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: unexpected header;",
+                                   "      header read was \"age names x   \"; expected header to be \"age names     \"****",
+                                   ""}));
   write_file("StdNames.txt", {"SOURCE REGION X"});
   Harness h2("c.log");
   EXPECT_TRUE(h2.stops([&] { vestin::RdStd(h2.st); }));
   EXPECT_TRUE(has_block(h2.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: unexpected header;",
                                    "      header read was \"source region \"; expected header to be \"source regions\"****",
                                    ""})) << dump(h2.log());
+}
+
+// The shared readers under the rules of both programs that read the files.
+TEST_F(InputsTest, SharedReadersUnderBothRules) {
+  write_file("a.txt", {"SOURCE REGIONS", "Liver    y", "Reserved", "end sour", "TARGET REGIONS", "Liver    y",
+                       "END TARGET REGIONS", "AGE NAMES", "Adult Male", "END AGE NAMES"});
+  auto v = qiro::read_std_names("a.txt", qiro::vestin_std_rules());
+  ASSERT_TRUE(v.ok());
+  EXPECT_EQ(v.sources.size(), 2u);
+  EXPECT_EQ(v.sources[0].flag, 'y');
+  EXPECT_EQ(v.sources[1].name, "Reserved");
+  EXPECT_EQ(v.ages[0].lower, padr("adult male", 20));
+  // TORVALE compares the delimiter exactly: a lower-case "end sour" does not end its list.
+  auto t = qiro::read_std_names("a.txt", qiro::torvale_std_rules());
+  EXPECT_EQ(t.error, qiro::StdNamesError::sources_end_of_file);
+  // TORVALE's scan of a mass file: exact labels and names, masses from columns 11-20.
+  write_file("m.txt", {"Adult", "MASS TARGET", "Liver      1.8", "END T MAS", "Adult", "MASS SOURCE", "Liver      1.800",
+                       "liver      9.9", "Body_Tis   7.0E+01", "END S MAS"});
+  auto m = qiro::read_source_masses("m.txt");
+  ASSERT_TRUE(m.ok());
+  ASSERT_EQ(m.sources.rows.size(), 3u);
+  EXPECT_EQ(m.sources.rows[1].name, "liver   ");
+  EXPECT_DOUBLE_EQ(m.sources.rows[2].mass, 70.0);
+  auto all = qiro::read_region_masses("m.txt");
+  ASSERT_TRUE(all.ok());
+  EXPECT_EQ(all.targets.label, "MASS TARGET ");
+  EXPECT_EQ(all.targets.rows.size(), 1u);
+  write_file("n.txt", {"Adult", "MASS TARGET", "Liver      x.y"});
+  auto bad = qiro::read_region_masses("n.txt");
+  EXPECT_EQ(bad.error, qiro::RegMassError::bad_number);
+  EXPECT_EQ(bad.error_line, 3);
+  EXPECT_EQ(qiro::read_source_masses("n.txt").error, qiro::RegMassError::no_source_block);
 }
 
 // The mass of "other" for a table of requests (adult masses of the fixture).

@@ -138,6 +138,24 @@ TEST_F(RunTest, FileStructureAndRows) {
     EXPECT_EQ(h.hdrLines, header + 1);
     const int rows = std::string(f) == "Sfdl.SEE" ? 0 : 3;
     EXPECT_EQ(static_cast<int>(lines.size()), header + 2 * 2 * (3 + rows * 6));
+    // The record arithmetic of the dose-rate program finds every row by its number.
+    qiro::RecordFile rf;
+    ASSERT_TRUE(rf.open(f, qiro::RecordFile::Mode::read));
+    const long anchor = qiro::seefile::find_anchor(rf, 40);
+    EXPECT_EQ(anchor, 6);
+    const std::string letters = rows ? "lht" : "";
+    const int R = 3 + h.nTgt * rows;
+    for (int i = 0; i < h.nAge; ++i)
+      for (int p = 1; p <= h.pagesPerAge; ++p)
+        for (int t = 1; t <= h.nTgt; ++t)
+          for (int k = 1; k <= rows; ++k) {
+            long rec = anchor + h.hdrLines - 7 + (i * h.pagesPerAge + (p - 1)) * R + 3 + (t - 1) * rows + k;
+            qiro::seefile::Row row;
+            const int nv = std::min(7, h.nSrc - 7 * (p - 1));
+            ASSERT_EQ(qiro::seefile::read_row(rf, rec, nv, row), qiro::seefile::RowFault::none) << rec;
+            EXPECT_EQ(row.target, h.targets[t - 1].name);
+            EXPECT_EQ(row.letter, letters[k - 1]);
+          }
     if (rows == 0) continue;
     for (std::size_t i = header; i < lines.size(); ++i) {
       if (lines[i][9] != 'l') continue;
@@ -215,6 +233,27 @@ TEST_F(RunTest, StoppedRunLeavesNoTables) {
   EXPECT_NE(out_.str().find("Decay data not present for Xx-99"), std::string::npos);
   for (const auto& e : stdfs::directory_iterator("."))
     EXPECT_EQ(e.path().string().find(".SEE"), std::string::npos) << e.path();
+}
+
+// The marker of the outside driver KAPRUN names the case: its log gets the header, the decay
+// data come from VESTIN.INI, nothing is asked, and the marker is deleted.
+TEST_F(RunTest, KaprunRun) {
+  RequestSpec q;
+  q.stem = "kap1";
+  q.index_path = "nowhere.ndx";  // not used: only a menu run takes the path from the request
+  write_request(q);
+  write_file("$KAPRUN.dir", {"kap1"});
+  write_file("kap1.log", {"earlier"});
+  ASSERT_EQ(run({}, "\n"), 0) << out_.str();
+  EXPECT_NE(out_.str().find("VESTIN is now being run from KAPRUN"), std::string::npos);
+  EXPECT_FALSE(stdfs::exists("$KAPRUN.dir"));
+  auto log = read_lines("kap1.log");
+  ASSERT_GT(log.size(), 4u);
+  EXPECT_EQ(log[1], std::string(79, '-'));
+  EXPECT_EQ(log[2], "This is VESTIN   log file kap1.log    ");
+  EXPECT_EQ(log[3], "<< VESTIN   Ver. 8.4 (Jly 15, 2006) --- Run Dec 21, 2026, at 09:04 >>");
+  EXPECT_EQ(log.back(), " Program VESTIN ended normally.");
+  EXPECT_TRUE(stdfs::exists("Sr90dl.SEE"));
 }
 
 // A stand-alone run asks for the request, pauses, and offers to rename existing SEE files.
