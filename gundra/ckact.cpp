@@ -94,7 +94,6 @@ void CkAct(State& st) {
     int ival = 0;
     {
       std::string name, path = st.Prefix + "bin\\gundra.exe";
-      if (!fs::file_exists(path)) path = fs::executable_path(path);
       GetDir(name, path, msg, 1, out, *st.con, "GUNDRA exe file was:", "path", program, ival);
     }
     if (fs::file_exists("GUNDRA.INI")) {

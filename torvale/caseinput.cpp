@@ -72,7 +72,7 @@ void show_prompt(RunContext& ctx, const std::string& record) {
 std::string read_answer(RunContext& ctx) {
   std::optional<std::string> line;
   if (ctx.console) line = ctx.console->read_line();
-  if (!line) fatal(ctx, {" End of console input: no answer to the question above.", "TORVALE execution is terminated."});
+  if (!line) fatal(ctx, {" End of console input: no answer to the question above.", " TORVALE execution is terminated."});
   return *line;
 }
 
@@ -208,7 +208,7 @@ void NUCIN(RunContext& ctx, CaseData& cs) {
       show(ctx, " Element " + symbol + " does not exist.");
     else
       show(ctx, " Nuclide name " + rtrim(cs.parent) + " has no mass number of 1 to 3 digits.");
-    if (ctx.batch || !ctx.console) fatal(ctx, {"TORVALE execution is terminated."});
+    if (ctx.batch || !ctx.console) fatal(ctx, {" TORVALE execution is terminated."});
     show_prompt(ctx, " Input desired element or <Enter> to quit -> ");
     const std::string answer = read_answer(ctx);
     if (rtrim(answer).empty()) stop_run(1);
@@ -540,7 +540,7 @@ void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::str
   if (records.size() < 4) casedat_error(ctx, 4, "the record is missing.");
   const std::string r4 = padded(records[3], 20);
   const char ex = r4[0];
-  if (ex != 'E' && ex != 'e' && ex != 'O' && ex != 'o') fatal(ctx, {"Error: occupational or environmental intakes?"});
+  if (ex != 'E' && ex != 'e' && ex != 'O' && ex != 'o') fatal(ctx, {" Error: occupational or environmental intakes?"});
   cs.Exposure = static_cast<char>(std::tolower(static_cast<unsigned char>(ex)));
   cs.LungCls = static_cast<char>(std::toupper(static_cast<unsigned char>(r4[2])));
   const auto amad = real_field(r4.substr(3, 8));
@@ -577,7 +577,7 @@ void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::str
       cs.LungFile = cs.SpecLng + ".lng";
       break;
     default:
-      fatal(ctx, {"Error: Inhalation class undefined."});
+      fatal(ctx, {" Error: Inhalation class undefined."});
   }
   model.dep.LungModel = cs.LungModel;
 }

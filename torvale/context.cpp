@@ -6,8 +6,9 @@ namespace qiro::torvale {
 
 void report(RunContext& ctx, const std::vector<std::string>& lines) {
   if (ctx.console) {
-    ctx.console->write_line("");
-    for (const auto& l : lines) ctx.console->write_line(l);
+    // Console records carry a control column that is not shown; the log keeps it as text.
+    ctx.console->write_record(" ");
+    for (const auto& l : lines) ctx.console->write_record(l);
     ctx.console->flush();
   }
   if (ctx.log && ctx.log->is_open()) {

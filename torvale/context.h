@@ -21,7 +21,8 @@ struct RunContext {
 };
 
 // Writes a message to the console and, when it is open, to the case log: an empty line,
-// then the lines as given (callers give the exact texts).
+// then the lines as given (callers give the exact texts). On the console each line is a
+// record whose first column is the control column.
 void report(RunContext& ctx, const std::vector<std::string>& lines);
 // report(), then ends the run with exit status 1.
 [[noreturn]] void fatal(RunContext& ctx, const std::vector<std::string>& lines);

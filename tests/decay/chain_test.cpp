@@ -183,8 +183,8 @@ TEST_F(ChainLimits, FiftyMembersAreBuiltFiftyOneStop) {
   TestRun run("", true);
   EXPECT_THROW(build(run, "Aa-101", put("long.ndx", straight_index(51))), Stop);
   EXPECT_EQ(run.out.str(),
-            "\n **** FATAL ERROR in subr. BLDCHN: too many chain members;\n"
-            "      the decay chain of Aa-101 has more than 50 members ****\n");
+            "\n**** FATAL ERROR in subr. BLDCHN: too many chain members;\n"
+            "     the decay chain of Aa-101 has more than 50 members ****\n");
 }
 
 TEST_F(ChainLimits, ManyBranchesToOneMember) {
@@ -223,8 +223,8 @@ TEST_F(ChainLimits, DamagedIndexStopsWithItsCause) {
   a.daughters = {{7, 1.0}};  // no record 7
   TestRun run("", true);
   EXPECT_THROW(build(run, "Ab-1", put("dangling.ndx", index_file({a}))), Stop);
-  EXPECT_NE(run.out.str().find(" **** FATAL ERROR in subr. BLDCHN: can not read the decay data index;\n"
-                               "      record 7 missing in "),
+  EXPECT_NE(run.out.str().find("**** FATAL ERROR in subr. BLDCHN: can not read the decay data index;\n"
+                               "     record 7 missing in "),
             std::string::npos)
       << run.out.str();
   IndexRow z{"Ab-1"};
@@ -232,8 +232,8 @@ TEST_F(ChainLimits, DamagedIndexStopsWithItsCause) {
   TestRun run2("", true);
   EXPECT_THROW(build(run2, "Ab-1", put("blank.ndx", index_file({z}))), Stop);
   EXPECT_EQ(run2.out.str(),
-            "\n **** FATAL ERROR in subr. Timest: half-life of nuclide Ab-1 is not a number above zero;\n"
-            "      half-life text '        ', unit 'd ' ****\n");
+            "\n**** FATAL ERROR in subr. Timest: half-life of nuclide Ab-1 is not a number above zero;\n"
+            "     half-life text '        ', unit 'd ' ****\n");
 }
 
 TEST_F(ChainLimits, BatchChainLength) {

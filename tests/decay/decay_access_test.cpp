@@ -44,8 +44,8 @@ TEST(DecayAccess, HalfLifeFailuresStop) {
   for (const char* text : {"        ", "0.0", "abc", "-5.0"}) {
     TestRun run;
     EXPECT_THROW(Timest(run.ctx, text, "d ", "Xx-99  "), Stop) << text;
-    EXPECT_EQ(run.out.str(), std::string("\n **** FATAL ERROR in subr. Timest: half-life of nuclide Xx-99 is not a "
-                                         "number above zero;\n      half-life text '") +
+    EXPECT_EQ(run.out.str(), std::string("\n**** FATAL ERROR in subr. Timest: half-life of nuclide Xx-99 is not a "
+                                         "number above zero;\n     half-life text '") +
                                  field(text, 8) + "', unit 'd ' ****\n");
   }
 }

@@ -6,7 +6,9 @@
 
 #include "gundra/dosrat.h"
 #include "gundra/effdos.h"
+#include "gundra/integral.h"
 #include "gundra/lungdos.h"
+#include "platform/stop.h"
 #include "tests/gundra/harness.h"
 
 namespace gundra_test {
@@ -93,6 +95,19 @@ TEST(DosRat, ConstantActivityAndSeeGiveConstantRates) {
         EXPECT_EQ(st.DR[2][i][t], high) << i;
         EXPECT_NEAR(st.DR[1][i][t], (numTim > 1 ? 86400.0 : 1.0) * 3.7e-13 * 1.5, 1e-6 * st.DR[1][i][t]);
       }
+    if (numTim == 1) continue;
+    // The committed dose of a constant rate: rate x 9000 d over all points; rate x TEnd when the
+    // last time lies beyond the upper end.
+    const float rate = st.DR[1][1][1];
+    for (float last : {9000.0f, 30000.0f}) {
+      st.Time[4] = last;
+      std::vector<float> v(4, rate);
+      qiro::gundra::Series s = qiro::gundra::make_series(st, 4, v.data());
+      bool skip = false;
+      const float tEnd = 25550.0f - 100.0f;
+      const float want = static_cast<float>(static_cast<double>(rate) * std::min(last, tEnd));
+      EXPECT_EQ(qiro::gundra::Committed(st, s, tEnd, skip, "liver"), want) << last;
+    }
   }
 }
 
@@ -212,6 +227,53 @@ TEST(LungDos, RegionsWeightedByTheApportionment) {
   // EtMass: the three extrathoracic regions only (targets 1 to 3).
   EXPECT_NEAR(st.EtMass[4], 0.1f * 6 + 0.04f * 3, 1e-6);
   EXPECT_NEAR(st.LRDose[2], st.LRH[1][2] * 2.0f, 1e-16);  // constant rate over two days
+}
+
+int stop_status(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const qiro::Stop& s) {
+    return s.status;
+  }
+  return 0;
+}
+
+TEST(EffDos, FaultsStopWithAMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(State&)> make;
+    const char* message;
+  } cases[] = {
+      {"remainder list full",
+       [](State& st) {
+         prepare(st, std::vector<std::string>(11, "Kidneys"), {0, 1}, 7300.0f);
+         set_rates(st, [](const std::string&) { return 1e-9f; });
+         run_effdos(st);
+       },
+       "number of remainder organs = 11\nMaximum allowed = 10."},
+      {"remainder masses sum to zero",
+       [](State& st) {
+         prepare(st, {"Liver", "Kidneys", "Spleen"}, {0, 1}, 7300.0f);
+         for (int t = 2; t <= 3; ++t) st.TgtMass[t][6] = 0.0f;
+         st.IAgeMin = 6;
+         qiro::gundra::CkRemMass(st);
+       },
+       "the masses of the remainder organs in the SEE\n     files sum to zero for age group"},
+      {"times that do not increase",
+       [](State& st) {
+         prepare(st, {"Liver"}, {0, 1, 1}, 7300.0f);
+         float v[3] = {1, 1, 1};
+         qiro::gundra::Series s = qiro::gundra::make_series(st, 3, v);
+         bool skip = false;
+         qiro::gundra::Committed(st, s, 100.0f, skip, "liver");
+       },
+       "PCHIM; IERR =  -3\n**** FATAL ERROR: the committed dose of liver could not be integrated."},
+  };
+  for (const Case& c : cases) {
+    Bench b;
+    EXPECT_EQ(stop_status([&] { c.make(*b.st); }), 1) << c.what;
+    EXPECT_NE(b.out.str().find(c.message), std::string::npos) << c.what << "\n" << b.out.str();
+  }
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ Tree::Tree() {
   std::filesystem::create_directories(root + "/bin");
   std::filesystem::create_directories(root + "/ini");
   std::filesystem::create_directories(root + "/dat/mis");
-  { std::ofstream(root + "/bin/gundra.exe") << "program\n"; }
+  { std::ofstream(root + "/bin/gundra") << "program\n"; }  // installed without extension
   { std::ofstream(root + "/dat/mis/lungas.dat", std::ios::binary) << lungas_text(); }
   {
     std::ofstream ini(root + "/ini/GUNDRA.INI", std::ios::binary);

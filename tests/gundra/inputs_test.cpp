@@ -358,6 +358,27 @@ TEST(SeeIn, WrongTargetRowStopsWithTheRecordNumber) {
       << s.log();
 }
 
+TEST(SeeIn, MissingRecordStopsNamingFileAndRecord) {
+  Scratch s;
+  heads_done(s, {"Sr-90"});
+  SeeSpec see;
+  write_see(s.tree.work, see);
+  s.st.MenuFlag = 1;
+  s.st.DoseQ = "absorbed dose";
+  qiro::gundra::SeeNames(s.st);
+  qiro::gundra::CkSEE(s.st);
+  qiro::gundra::CkSour(s.st);
+  qiro::gundra::CkAges(s.st);
+  // Cut the file after the first row of the table.
+  const std::string text = s.tree.read("Sr90dl.see");
+  s.tree.write("Sr90dl.see", text.substr(0, 35 * 82));
+  EXPECT_EQ(stop_status([&] { qiro::gundra::SeeIn(s.st, 1, 1); }), 1);
+  EXPECT_NE(s.log().find(" **** FATAL ERROR when reading SEE file SR90DL.SEE: record    36\n"
+                         "      is missing or could not be read. ****"),
+            std::string::npos)
+      << s.log();
+}
+
 TEST(CkAges, AgeGroupChecks) {
   struct Case {
     std::vector<int> ages;

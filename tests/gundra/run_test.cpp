@@ -192,9 +192,10 @@ TEST(GundraRun, EquivalentDoseFileAndRouteTables) {
     c.ages = {1825};
     c.times = {0.0};  // transformations only: one time
     write_case(tree, c);
-    make_batch(tree);
+    tree.write("$BATCH.DIR", "BATCH1\n");  // no job log yet: the run creates it
     RunResult r = run_gundra(tree, {"batch"});
     ASSERT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(tree.read("BATCH1.out"), std::string(12, ' ') + "GUNDRA:  Jul 15, 2006, at 14:05\r\n");
     const auto hrt = lines_of(tree.read("pu39gg01.hrt"));
     const int b1 = find_line(hrt, "END HEADER RECORDS");
     ASSERT_GT(b1, 0);
@@ -233,6 +234,18 @@ TEST(GundraRun, RunModeFailures) {
     RunResult r = run_gundra(tree, {"batch"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.console.find("it is required for a batch run of this program"), std::string::npos) << r.console;
+  }
+  {
+    Tree tree;
+    write_case(tree, Case{});
+    make_batch(tree);
+    std::filesystem::remove(tree.root + "/bin/gundra");
+    RunResult r = run_gundra(tree, {"batch"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.console, "         Can not find the exe file \\BIN\\GUNDRA.EXE\n"
+                         "         Check the BIN subdirectory for the above file\n"
+                         "         and restore from the distribution disk.\n"
+                         "         GUNDRA execution is terminated.\n");
   }
 }
 
@@ -338,6 +351,57 @@ TEST(GundraRun, ReadsTheActivityFilesTorvaleWrites) {
   EXPECT_EQ(hrt[counts - 1].substr(0, 8), "END DIRE");
   EXPECT_EQ(hrt[counts + 2], "Sr-90   28.79    y  3.0E-01");
   EXPECT_GT(find_line(hrt, "Effective Dose Rate (Sv/d/Bq)."), 0);
+}
+
+TEST(GundraRun, SplitRemainderHeadings) {
+  Tree tree;
+  Case c;
+  c.stems = {"pu39ha01"};
+  c.ages = {7300};
+  write_case(tree, c);
+  make_batch(tree);
+  // Kidneys (a remainder organ, target 10) far above every weighted organ.
+  for (const char* n : {"Pu-239", "U-235"}) {
+    SeeSpec s;
+    s.nuclide = n;
+    s.flags = std::string(n) == "U-235" ? std::array<char, 6>{'n', 'y', 'y', 'n', 'n', 'n'}
+                                        : std::array<char, 6>{'n', 'y', 'n', 'y', 'y', 'n'};
+    s.ages = kAges;
+    s.sources = {"Liver", "ET2-bas", "Other"};
+    s.targets = kTargets;
+    s.mass = [](int r, int a, bool) { return 0.01 * r + 0.1 * a; };
+    s.see = [](int, int t, char, int) { return t == 10 ? 1.0e-10 : 1.0e-13; };
+    write_see(tree.work, s);
+  }
+  RunResult r = run_gundra(tree, {"batch"});
+  ASSERT_EQ(r.status, 0) << r.console;
+  const auto drt = lines_of(tree.read("pu39ha01.drt"));
+  EXPECT_GT(find_line(drt, "Effective Dose Rate (Sv/d/Bq).  Exceptional formula for remainder, ICRP 61"), 0);
+  EXPECT_GT(find_line(drt, "Remaindr, equiv. dose rate.  Split formulation;  Max organ: kidneys "), 0);
+  EXPECT_EQ(find_line(drt, "Effective Dose Rate (Sv/d/Bq).  Standard formula"), -1);
+}
+
+TEST(GundraRun, EveryActivityFileStartsFromZeroDoseRates) {
+  Tree tree;
+  Case c;
+  c.stems = {"pu39ha01", "pu39ha02", "pu39ha03", "pu39ha04", "pu39ha05", "pu39ha06"};
+  c.ages = {7300, 7300, 7300, 7300, 7300, 7300};
+  write_case(tree, c);
+  make_batch(tree);
+  RunResult r = run_gundra(tree, {"batch"});
+  ASSERT_EQ(r.status, 0) << r.console;
+  auto body = [&](const std::string& f) {
+    const std::string t = tree.read(f);
+    return t.substr(t.find("END HEADER RECORDS"));
+  };
+  EXPECT_EQ(body("pu39ha01.drt"), body("pu39ha06.drt"));
+  std::string log = tree.read("pu39ha01.log");
+  std::erase(log, '\r');
+  EXPECT_NE(log.find(" The following dose rate files have been written:\n"
+                     " pu39ha01.drt   pu39ha02.drt   pu39ha03.drt   pu39ha04.drt   pu39ha05.drt\n"
+                     "pu39ha06.drt\n"),  // format reversion leaves out the leading blank
+            std::string::npos)
+      << log;
 }
 
 TEST(GundraRun, FailedCheckKeepsEarlierResults) {

@@ -60,7 +60,9 @@ std::string record2(const std::string& folder) { return pad(folder, 33) + pad(""
 void expect_fixed_records(const std::vector<std::string>& lines, size_t L) {
   for (size_t n = 0; n < lines.size(); ++n) {
     ASSERT_EQ(lines[n].size(), L) << "record " << n + 1;
-    if (L == 74) EXPECT_EQ(lines[n][73], '$') << "record " << n + 1;
+    if (L == 74) {
+      EXPECT_EQ(lines[n][73], '$') << "record " << n + 1;
+    }
   }
 }
 

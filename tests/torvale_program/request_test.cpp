@@ -158,7 +158,7 @@ TEST(Request, StandardNamesWithoutEndOfSourcesStops) {
   RequestCase rc;
   torvale_test::ScriptedConsole sc;
   EXPECT_THROW(qt::VORREQ(sc.ctx, rc.chain, rc.model, kBanner, "Sr-90Ag_", 'a', 0, ' ', 'g'), qiro::Stop);
-  EXPECT_NE(sc.out.str().find(" Error in routine VORREQ reading STDNAMES.TXT file."), std::string::npos);
+  EXPECT_NE(sc.out.str().find("\nError in routine VORREQ reading STDNAMES.TXT file.\n"), std::string::npos);
 }
 
 TEST(Request, EndOfFileBeforeEndOfTargetsStops) {
@@ -167,5 +167,5 @@ TEST(Request, EndOfFileBeforeEndOfTargetsStops) {
   RequestCase rc;
   torvale_test::ScriptedConsole sc;
   EXPECT_THROW(qt::VORREQ(sc.ctx, rc.chain, rc.model, kBanner, "Sr-90Ag_", 'a', 0, ' ', 'g'), qiro::Stop);
-  EXPECT_NE(sc.out.str().find("  Error; VORREQ reading targets in STDNAME.TXT."), std::string::npos);
+  EXPECT_NE(sc.out.str().find("\n Error; VORREQ reading targets in STDNAME.TXT.\n"), std::string::npos);
 }

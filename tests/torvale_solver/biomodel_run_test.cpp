@@ -164,8 +164,8 @@ TEST_F(Assembly, MissingFilesEndTheRunWithTheirMessages) {
   members({{"Sr-90", 6.6e-5}});
   a_.DefFile = "Sr_spec.def ";
   EXPECT_THROW(BIOMODEL(ctx_, *model_, chain_, a_), qiro::Stop);
-  EXPECT_NE(out_.str().find(" **** FATAL ERROR in subr. BIOMODEL: the biokinetic file chosen for Sr-90 does not exist:\n"
-                            "      .\\Sr_spec.def ****"),
+  EXPECT_NE(out_.str().find("**** FATAL ERROR in subr. BIOMODEL: the biokinetic file chosen for Sr-90 does not exist:\n"
+                            "     .\\Sr_spec.def ****"),
             std::string::npos);
   // No file for the parent at all.
   members({{"Cs-137", 6.3e-5}});

@@ -88,6 +88,19 @@ TEST(MemberOptions, PromptRemovalCreatesExcretaLast) {
   EXPECT_EQ(rate_of(m, p.blood, p.cbone, 2), 0.5f);  // other rates as COPEM set them
 }
 
+TEST(MemberOptions, PromptRemovalTraceLines) {
+  TempRun run("promptex_trace");
+  run.ctx.trace = true;
+  ModelBuilder b;
+  const int blood = b.comp("blood"), liver = b.comp("liver");
+  b.rate(blood, liver, 1.0f);
+  PROMPTEX(run.ctx, b.model, 2);
+  EXPECT_EQ(run.log_text(),
+            " itran, from      to  \r\n"
+            "           2 blood      --> excreta   \r\n"
+            "           3 liver      --> excreta   \r\n");
+}
+
 TEST(MemberOptions, NobleGasRates) {
   struct C {
     const char* name;
