@@ -77,6 +77,44 @@ void set_flags(State& st, int n, const seefile::Header& h) {
 // Slot of the i-th age group (1-based) of a file of nAge groups.
 int slot(int i, int nAge) { return i + 6 - nAge; }
 
+// Source (or target) names and masses of a further SEE file against the first; returns the
+// number of messages written.
+int CompareRegions(State& st, const seefile::Header& h, bool source, const std::string& name,
+                   const std::string& name1) {
+  const std::vector<seefile::Region>& mine = source ? h.sources : h.targets;
+  const int count = source ? st.nSeeSrc : st.nTgt;
+  const char* format = source
+                           ? "(/,' **** FATAL ERROR in header of SEE file ',A,': source organ \"',A8,'\"',/,6X,'did not "
+                             "match corresponding source organ \"',A8,'\"',/,6X,'of first SEE file, ',A,'.',/,6X,"
+                             "'Program will continue reading to find more errors. ****')"
+                           : "(/,' **** FATAL ERROR in header of SEE file ',A,': target organ \"',A8,'\"',/,6X,'did not "
+                             "match corresponding target organ \"',A8,'\"',/,6X,'of first SEE file, ',A,'.',/,6X,"
+                             "'Program will continue reading to find more errors. ****')";
+  const seefile::Region empty{std::string(8, ' '), {}};
+  int errors = 0;
+  for (int s = 1; s <= count; ++s) {
+    const std::string& first = source ? st.SeeSrc[s] : st.TgtName[s];
+    const seefile::Region& r = s <= static_cast<int>(mine.size()) ? mine[s - 1] : empty;
+    if (r.name != first) {
+      ++errors;
+      both(st, ff::fmt(format, name, r.name, first, name1));
+    }
+    for (int i = 1; i <= st.nSeeAge; ++i) {
+      const int g = slot(i, st.nSeeAge);
+      const int ii = g - 6 + h.nAge;  // the same age slot in this file
+      const float m = ii >= 1 && ii <= static_cast<int>(r.masses.size()) ? r.masses[ii - 1] : 0.0f;
+      if (m != (source ? st.SrcMass[s][g] : st.TgtMass[s][g])) {
+        ++errors;
+        both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,':  it did not match',/,6X,'header of first "
+                         "SEE file, ',A,'.',/,6X,'Look at masses of ',A,' organs.',/,6X,'Program will continue "
+                         "reading to find more errors. ****')",
+                         name, name1, source ? "source" : "target"));
+      }
+    }
+  }
+  return errors;
+}
+
 }  // namespace
 
 void SeeNames(State& st) {
@@ -224,39 +262,8 @@ void CkSEE(State& st) {
                            name, ages[g], st.SeeAgeNam[g], name1));
         }
       }
-      auto regions = [&](const std::vector<seefile::Region>& mine, int count, const Arr<std::string, kMaxTgt>* tn,
-                         const Arr<std::string, kMaxSrc>* sn, bool source) {
-        for (int s = 1; s <= count; ++s) {
-          const std::string first = source ? (*sn)[s] : (*tn)[s];
-          const seefile::Region empty{std::string(8, ' '), {}};
-          const seefile::Region& r = s <= static_cast<int>(mine.size()) ? mine[s - 1] : empty;
-          if (r.name != first) {
-            ++errors;
-            both(st, ff::fmt(source ? "(/,' **** FATAL ERROR in header of SEE file ',A,': source organ \"',A8,'\"',/,"
-                                      "6X,'did not match corresponding source organ \"',A8,'\"',/,6X,'of first SEE "
-                                      "file, ',A,'.',/,6X,'Program will continue reading to find more errors. ****')"
-                                    : "(/,' **** FATAL ERROR in header of SEE file ',A,': target organ \"',A8,'\"',/,"
-                                      "6X,'did not match corresponding target organ \"',A8,'\"',/,6X,'of first SEE "
-                                      "file, ',A,'.',/,6X,'Program will continue reading to find more errors. ****')",
-                             name, r.name, first, name1));
-          }
-          for (int i = 1; i <= st.nSeeAge; ++i) {
-            const int g = slot(i, st.nSeeAge);
-            const int ii = g - 6 + h.nAge;  // the same slot in file j
-            const float m = ii >= 1 && ii <= static_cast<int>(r.masses.size()) ? r.masses[ii - 1] : 0.0f;
-            const float m1 = source ? st.SrcMass[s][g] : st.TgtMass[s][g];
-            if (m != m1) {
-              ++errors;
-              both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,':  it did not match',/,6X,'header of "
-                               "first SEE file, ',A,'.',/,6X,'Look at masses of ',A,' organs.',/,6X,'Program will "
-                               "continue reading to find more errors. ****')",
-                               name, name1, source ? "source" : "target"));
-            }
-          }
-        }
-      };
-      regions(h.sources, st.nSeeSrc, nullptr, &st.SeeSrc, true);
-      regions(h.targets, st.nTgt, &st.TgtName, nullptr, false);
+      errors += CompareRegions(st, h, true, name, name1);
+      errors += CompareRegions(st, h, false, name, name1);
       append_to_drt_files(st, header_copy(st, j, h, false));
     }
     if (errors > 0) {

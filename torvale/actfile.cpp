@@ -226,7 +226,11 @@ void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, c
   const std::string crec =
       ff::fmt("(3I3,I5,I7,1X,A1)", static_cast<int>(nTitle), h.nSOrg, h.nNuc, h.NumTim, h.ExpAge, InMode);
   act.write(k + 1, act_record(crec, L));
-  if (files.with_cpt) cpt.write(k + 1, act_record(crec, 74));
+  // The compartment file's readers take its value columns from the second count: the
+  // compartments, "Error %" being the last column.
+  const std::string ccrec =
+      ff::fmt("(3I3,I5,I7,1X,A1)", static_cast<int>(nTitle), h.ncomp, h.nNuc, h.NumTim, h.ExpAge, InMode);
+  if (files.with_cpt) cpt.write(k + 1, act_record(ccrec, 74));
 
   const std::string in = padded(*intake, 19);
   const std::string nuc = in.substr(0, 7), hl = in.substr(8, 8), unit = in.substr(17, 2);

@@ -1,7 +1,9 @@
 // The activity file (.ACT) and the compartment activity file (.CPT) of one age at intake.
 // The .ACT is a fixed-record text file: every record is L columns, L = 17 + 11 (nSOrg + 1)
 // but at least 74, and a record shorter by nature carries "$" in column L, so the dose-rate
-// program can read it by record number. The .CPT has the same head in 74-column records.
+// program can read it by record number. The .CPT has the same head in 74-column records; its
+// counts record gives the number of compartments where the .ACT gives the source regions, since
+// its readers take the value columns (the compartments and "Error %") from that count.
 //
 // Both files are written under temporary names in the work folder and published under
 // <stem>.act / <stem>.cpt only when the whole run has succeeded (publish), so that a run
@@ -71,6 +73,7 @@ void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem
 // Per-age values that ACTHDR writes into the counts and intake records.
 struct ActHeader {
   int nSOrg = 0;
+  int ncomp = 0;  // compartments: the .CPT counts record gives its value columns less one
   int nNuc = 0;
   int NumTim = 0;
   int ExpAge = 0;

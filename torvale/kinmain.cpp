@@ -117,7 +117,8 @@ void console_case(TorvaleRun& run) {
   const std::string WorkFolder = padded((*lines)[2], 12);
   run.ctx.BioDir = run.cs.root + "dat" + rtrim(BioFolder) + "\\";
   run.ctx.F1Dir = run.ctx.BioDir;
-  show(run.ctx, "    Output Directory: .." + WorkFolder);
+  // Both lines shown whole, so that their colons stand one above the other.
+  show(run.ctx, "     Output Directory: .." + WorkFolder);
   show(run.ctx, " Biokinetic Directory: ..\\dat" + BioFolder);
   show(run.ctx, " ");
 
@@ -287,6 +288,7 @@ void age_computation(TorvaleRun& run, const std::string& stem, int k) {
   KINSOLV(ctx, run.model, run.chain, solver_input(run, age), run.cont, files, run.clock, NumTim);
   ActHeader h;
   h.nSOrg = run.model.nSOrg;
+  h.ncomp = run.model.ncomp;
   h.nNuc = run.chain.nspec;
   h.NumTim = NumTim;
   h.ExpAge = age;

@@ -329,17 +329,20 @@ TEST_F(DemoModelFiles, TimeGridsFitTheSolver) {
     const auto times = qiro::torvale::read_output_times(ctx, kBio + "/writim.dat", NumWrt);
     ASSERT_GT(times.count(), 10);
     ASSERT_LE(times.count(), 150);
-    // Every output time is the end of a step (so each block is written at its own time), and
-    // the steps reach 100 years after intake.
+    // No output time lies within rounding distance of a step end (a block would then come one
+    // step late or early), and the steps reach 100 years after intake.
     std::vector<double> ends;
     double t = 0.0;
     for (int i = 1; i <= st.N[1]; ++i) ends.push_back(t += qiro::torvale::step_length(st, i));
     EXPECT_GE(t, 36500.0 - 1e-6);
     for (int k = 1; k <= times.count(); ++k) {
-      if (k > 1) { EXPECT_GT(times.T_out[k], times.T_out[k - 1]); }
-      EXPECT_TRUE(std::any_of(ends.begin(), ends.end(),
-                              [&](double e) { return std::abs(e - times.T_out[k]) < 1e-4 * std::max(1.0, e); }))
-          << times.T_out[k];
+      const double T = times.T_out[k];
+      if (k > 1) { EXPECT_GT(T, times.T_out[k - 1]); }
+      const auto next = std::lower_bound(ends.begin(), ends.end(), T);
+      ASSERT_NE(next, ends.end()) << T << " after the last step";
+      const double step = *next - (next == ends.begin() ? 0.0 : *(next - 1));
+      EXPECT_GT(*next - T, 0.1 * step) << T;
+      EXPECT_GT(T - (*next - step), 0.1 * step) << T;
     }
   } catch (const qiro::Stop&) {
     FAIL() << out.str();
@@ -348,10 +351,17 @@ TEST_F(DemoModelFiles, TimeGridsFitTheSolver) {
 
 TEST(DemoModelFilesFormat, LungFilesListTheirCompartmentsAndDepositionComesFirst) {
   const auto src = lower_set(std_names().sources);
-  for (const std::string name : {"icrp66f", "icrp66m", "icrp66s", "icrp30d", "icrp30w", "icrp30y"}) {
+  for (const std::string name : {"icrp66f", "icrp66m", "icrp66s", "icrp30d", "icrp30w", "icrp30y", "pu_ins"}) {
     SCOPED_TRACE(name);
     const auto lines = lines_of(kBio + "/" + name + ".lng");
     const int n = static_cast<int>(number(col(lines.at(1), 1, 4)));
+    if (name.rfind("icrp", 0) != 0) {  // a special file carries its own deposition fractions
+      const int m = static_cast<int>(number(col(lines.at(1), 5, 4)));
+      ASSERT_TRUE(m > 0 && m <= 12 && m <= n);
+      double total = 0.0;
+      for (int i = 0; i < m; ++i) total += number(col(lines.at(4 + i), 11, 10));
+      EXPECT_TRUE(total > 0.2 && total < 0.95) << total;
+    }
     std::set<std::string> comps = {"blood"};
     for (int i = 0; i < n; ++i) {
       const std::string c = lower(trim(col(lines.at(4 + i), 1, 10)));
@@ -494,7 +504,8 @@ TEST(DemoIniTemplates, EveryKeyTheProgramsLookUpNamesAShippedFile) {
   };
   std::vector<std::string> tor = {"index.dat", "stdnames.txt", "timin.dat", "writim.dat", "intakexp.age",
                                   "icrp30.git", "icrp67.bld", "icrp66.dep"};
-  for (const char* l : {"icrp66f.lng", "icrp66m.lng", "icrp66s.lng", "icrp30d.lng", "icrp30w.lng", "icrp30y.lng"})
+  for (const char* l : {"icrp66f.lng", "icrp66m.lng", "icrp66s.lng", "icrp30d.lng", "icrp30w.lng", "icrp30y.lng",
+                        "pu_ins.lng"})
     tor.push_back(l);
   for (int i = 0; i < 6; ++i) tor.push_back("RegMass." + lower(kSuffixes[i]));
   const auto t = check("TORVALE.INI.in", tor);

@@ -412,8 +412,12 @@ TEST(CkAges, AgeGroupChecks) {
     for (int k = 1; k <= s.st.nAct; ++k) s.st.ExpAge[k] = static_cast<float>(c.ages[k - 1]);
     const int status = stop_status([&] { qiro::gundra::CkAges(s.st); });
     EXPECT_EQ(status, c.iAgeMin == 0 ? 1 : 0) << c.ages[0];
-    if (c.iAgeMin) EXPECT_EQ(s.st.IAgeMin, c.iAgeMin);
-    if (c.message) EXPECT_NE(s.log().find(c.message), std::string::npos) << s.log();
+    if (c.iAgeMin) {
+      EXPECT_EQ(s.st.IAgeMin, c.iAgeMin);
+    }
+    if (c.message) {
+      EXPECT_NE(s.log().find(c.message), std::string::npos) << s.log();
+    }
   }
 }
 

@@ -142,6 +142,7 @@ TEST(ActFile, DirectoryBlockCopiedAndHeaderRewrittenForIngestion) {
   f.act_heading({"A", "B", "C", "D", "E", "Retained"});
   qt::ActHeader h;
   h.nSOrg = 5;
+  h.ncomp = 25;
   h.nNuc = 1;
   h.NumTim = 3;
   h.ExpAge = 200;
@@ -164,7 +165,8 @@ TEST(ActFile, DirectoryBlockCopiedAndHeaderRewrittenForIngestion) {
 
   const auto cpt = read_lines("Sr-90Bg_.cpt");
   EXPECT_EQ(cpt[0], dotted("This is TORVALE activity file Sr-90Ag_.cpt"));
-  EXPECT_EQ(cpt[9], pad("  2  5  1    3    200 g", 73) + "$");
+  // The compartment file counts its compartments, as its readers take them.
+  EXPECT_EQ(cpt[9], pad("  2 25  1    3    200 g", 73) + "$");
   EXPECT_EQ(cpt[11], pad("Sr-90   28.79    y  2.2E-01", 73) + "$");
   EXPECT_EQ(cpt[10], dotted("    2  100  200"));
 }

@@ -2,7 +2,9 @@
 // (injection), a two-member ingestion chain with two ages, a failing case, and the same
 // injection case at the console through a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +226,31 @@ TEST(BatchRun, TwoMemberIngestionChainAtTwoAges) {
   EXPECT_EQ(job[6], std::string(21, ' ') + "Dose Type: Equivalent dose");
 }
 
+TEST(BatchRun, InhalationOfAnIcrp30Class) {
+  Tree tree("batch_inh");
+  // Class D with AMAD 0 runs with 1 micrometre and the AMAD letter "1".
+  ASSERT_EQ(tree.batch({"H-3     h A  0 s  1", record2("..\\..\\dat\\bio\\test"), " 7300", "e D  0.0"}), 0)
+      << read_file(tree.at("console.txt"));
+  const auto act = read_lines(tree.at("H-3__AD1.act"));
+  expect_fixed_records(act, 17 + 11 * 12);
+  size_t k = 0;
+  while (k < act.size() && act[k].compare(0, 13, "END DIRECTORY") != 0) ++k;
+  ASSERT_EQ(k + 9, act.size());  // counts, ages, intake, heading, 4 blocks of 1 row
+  EXPECT_EQ(act[k + 1], pad("  0 11  1    4   7300 h", 148) + "$");
+  // f1, AMAD, class letter; no exposure letter with an ICRP-30 class.
+  EXPECT_EQ(act[k + 3], pad("H-3     12.32    y  1.0E+00 1.0E+00 D", 148) + "$");
+  EXPECT_EQ(act[k + 4].substr(0, 72), "Nuclide  time       NP_Cont    TB_Cont    Lng_Cont   P_Cont     LN_Lung ");
+  // At intake: the regions hold the deposit, "Lng_Cont" is TB + P, "Retained" the whole deposit.
+  const std::string& row = act[k + 5];
+  EXPECT_NEAR(field(row, 3), field(row, 2) + field(row, 4), 2e-4);
+  EXPECT_NEAR(field(row, 12), field(row, 1) + field(row, 2) + field(row, 4), 2e-4);
+  EXPECT_GT(field(row, 1), 0.0);
+  const std::string log = read_file(tree.at("H-3__AD1.log"));
+  EXPECT_NE(log.find(" Nonzero initial conditions for inhalation: AMAD =  1.000 \xe6m\r\n"), std::string::npos);
+  const auto req = read_lines(tree.at("H-3__AD1.req"));
+  EXPECT_EQ(req[0].substr(0, 38), "This is user request file H-3__AD1.REQ");
+}
+
 TEST(BatchRun, FailedRunLeavesNoActivityFile) {
   Tree tree("batch_fail");
   // An activity file of an earlier run with the same stem must not survive as a result.
@@ -280,6 +307,13 @@ int run_on_terminal(const sfs::path& work, const std::string& typed, std::string
   if (::write(master, typed.data(), typed.size()) < 0) return -1;
   char buf[4096];
   for (;;) {
+    // A program that waits for more input than was typed would hang the test: give up after 30 s.
+    pollfd pfd{master, POLLIN, 0};
+    if (::poll(&pfd, 1, 30000) <= 0) {
+      ::kill(pid, SIGKILL);
+      shown += "\n[no output for 30 s: the program was stopped]";
+      break;
+    }
     const ssize_t n = ::read(master, buf, sizeof buf);
     if (n <= 0) break;
     shown.append(buf, static_cast<size_t>(n));

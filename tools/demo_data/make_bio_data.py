@@ -387,6 +387,23 @@ ICRP30_PATH = ["blood", "st_cont", "blood", "st_cont", "blood", "lng_cont_d", "l
                "lng_cont_i", "blood", None]
 
 
+SPECIAL_LUNG = ("pu_ins", "Pu oxide, type S, 1 um AMAD")
+
+
+def special_lung_lines():
+    """A special lung file: the type S model with the deposition of an adult member of the
+    public at 1 um AMAD written into the file (the same at every age)."""
+    lines = icrp66_lines("s")
+    ages = len(AGE_FACTORS) - 1
+    fe, fb, fa = AGE_FACTORS[ages]
+    et1, et2, bb, bbe, ai = DEP_WORKER[1.0]
+    fractions = entry_fractions(et1 * fe, et2 * fe, bb * fb, bbe * fb, ai * fa)
+    lines[0] = "Special lung file: %s (deposition fractions in the file)" % SPECIAL_LUNG[1]
+    for i, f in enumerate(fractions):
+        lines[4 + i] = "%-10s%10.4E" % (lines[4 + i].strip(), f)
+    return lines
+
+
 def icrp30_lines(cls):
     names = ["lng_cont_" + c for c in "abcdefghij"]
     fracs = [f for f, _t in ICRP30[cls]]
@@ -484,6 +501,88 @@ def step_end_times():
     return ends
 
 
+# ----------------------------------------------------------------------------- daughter files
+def element(nuclide):
+    return nuclide[0] if nuclide[1] == "-" else nuclide[:2]
+
+
+def descendants(nuclides, parent):
+    out, todo = [], [parent]
+    while todo:
+        for d, _b in nuclides[todo.pop(0)][4]:
+            if d not in out:
+                out.append(d)
+                todo.append(d)
+    return out
+
+
+def receivers(model):
+    return [r for _d, r, _k in model.rows]
+
+
+def daughter_model(daughter, parent, chain_elements):
+    """Daughter element's own model plus removal from every compartment of the chain's other
+    models, so that activity formed there follows the daughter: bone volume at the adult
+    trabecular turnover (it stays with the mineral), bone surfaces at the surface-to-blood rate
+    of the alkaline-earth model, soft tissue within a day; a noble gas leaves bone volume at
+    0.36 per day and everything else at once."""
+    m = SYSTEMIC[daughter]()
+    m.title = "%s formed from a parent of %s (independent kinetics): %s" % (daughter, parent, m.title)
+    own = {r.lower() for r in receivers(m)}
+    extra = []
+    for el in chain_elements:
+        for r in receivers(SYSTEMIC[el]()):
+            low = r.lower()
+            if (low in own or low == "blood" or low.endswith("_cont") or low in ("feces", "urine", "excreta")
+                    or low in (e.lower() for e in extra)):
+                continue
+            extra.append(r)
+    gas = daughter in ("Rn", "Xe")
+    for c in extra:
+        low = c.lower()
+        if "bone-v" in low:
+            rate = 0.36 if gas else 4.93e-4
+        elif "bone-s" in low:
+            rate = 100.0 if gas else 0.578
+        else:
+            rate = 100.0 if gas else 1.0
+        m.add(c, "Blood", rate)
+    return m
+
+
+def daughter_files():
+    """(file name, model) of every member file an independent-kinetics chain of the demo
+    nuclides reads: the member's first two characters followed by the parent's file name."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from make_decay_data import NUCLIDES
+    files = {}
+    for parent in NUCLIDES:
+        members = descendants(NUCLIDES, parent)
+        chain_elements = []
+        for n in [parent] + members:
+            if element(n) not in chain_elements:
+                chain_elements.append(element(n))
+        for d in members:
+            name = d[:2] + element(parent) + ".def"
+            files.setdefault(name, daughter_model(element(d), element(parent), chain_elements))
+    return files
+
+
+def output_times():
+    """The times of OUTPUT_TIMES, each moved a quarter step before the step end it names: the
+    solver writes a block at the first step end past the time, and its accumulated time may
+    fall a rounding error short of an exact step end, which would delay the block one step."""
+    ends = step_end_times()
+    assert len(OUTPUT_TIMES) <= 150 and OUTPUT_TIMES == sorted(OUTPUT_TIMES)
+    out = []
+    for t in OUTPUT_TIMES:
+        k = min(range(len(ends)), key=lambda i: abs(ends[i] - t))
+        assert abs(ends[k] - t) < 1e-6, "output time %g is not a step end" % t
+        step = ends[k] - (ends[k - 1] if k > 0 else 0.0)
+        out.append(t - 0.25 * step)
+    return out
+
+
 def main(data):
     bio = os.path.join(data, "dat", "bio", "demo")
     mis = os.path.join(data, "dat", "mis")
@@ -492,6 +591,8 @@ def main(data):
     for symbol, make in SYSTEMIC.items():
         write_lines(os.path.join(bio, symbol + ".def"), make().lines())
         write_lines(os.path.join(bio, symbol + ".gf1"), f1_lines(symbol))
+    for name, model in daughter_files().items():
+        write_lines(os.path.join(bio, name), model.lines())
     write_lines(os.path.join(bio, "$BIODEF.DAT"), [
         "Systemic model choice list of the demo set: every element uses its own <El>.def.",
         "NUC   nuclide entries: element (2), count (2); then nuclide (4-10), mode (12), stem (14-21)",
@@ -516,16 +617,14 @@ def main(data):
                 + ["%5d" % a for a in AGES])
     d, n = STEPS
     write_lines(os.path.join(bio, "timin.dat"), [" ".join("%g" % x for x in d), " ".join("%d" % x for x in n)])
-    ends = step_end_times()
-    assert len(OUTPUT_TIMES) <= 150 and OUTPUT_TIMES == sorted(OUTPUT_TIMES)
-    assert all(any(abs(e - t) < 1e-6 for e in ends) for t in OUTPUT_TIMES), "output time off the step grid"
     write_lines(os.path.join(bio, "writim.dat"),
-                ["Output times (days after intake) of the demo set; one a line between START and END",
-                 "START"] + ["%g" % t for t in OUTPUT_TIMES] + ["END"])
+                ["Output times (d): each a quarter step before the step end at which its block is written",
+                 "START"] + ["%.6g" % t for t in output_times()] + ["END"])
+    write_lines(os.path.join(bio, SPECIAL_LUNG[0] + ".lng"), special_lung_lines())
     write_lines(os.path.join(mis, "$LNGDEF.DAT"), [
-        "Special lung files by element (demo set: none; the ICRP-66 model serves every element)",
+        "Special lung files by element (demo set: one for plutonium)",
         "Entry: element (1-2), number of files (3-4); then per file stem (4-11), description (13-42)",
-        "ELE", "END"])
+        "ELE", "Pu 1", "   %-8s %-30s" % SPECIAL_LUNG, "END"])
     write_lines(os.path.join(mis, "lungas.dat"), [
         "'Apportionment of the respiratory-tract regions (ICRP-66)'",
         "%10.1f%10.1f%10.1f" % (25550.0, 7300.0, 18250.0),
