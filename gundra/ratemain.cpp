@@ -128,7 +128,8 @@ int RateMain(State& st, const std::vector<std::string>& args) {
     SetUp(st);
     MainLoop(st);
     PublishDrtFiles(st);
-  } catch (const Stop&) {
+  } catch (...) {
+    // A run that ends early publishes nothing: the temporary dose-rate files go.
     for (int k = 1; k <= st.nAct; ++k)
       if (!st.DrtTemp[k].empty()) fs::remove_file(st.DrtTemp[k]);
     st.log.close();

@@ -381,6 +381,25 @@ TEST(GundraRun, SplitRemainderHeadings) {
   EXPECT_EQ(find_line(drt, "Effective Dose Rate (Sv/d/Bq).  Standard formula"), -1);
 }
 
+TEST(GundraRun, LungApportionmentFileOfTheWorkFolderIsPreferred) {
+  std::string committed[2];
+  for (int local = 0; local < 2; ++local) {
+    Tree tree;
+    Case c;
+    c.stems = {"pu39ha01"};
+    c.ages = {7300};
+    write_case(tree, c);
+    make_batch(tree);
+    if (local) tree.write("lungas.dat", lungas_text(7310, 7300, 18250));  // integrate 10 days only
+    RunResult r = run_gundra(tree, {"batch"});
+    ASSERT_EQ(r.status, 0) << r.console;
+    const auto drt = lines_of(tree.read("pu39ha01.drt"));
+    EXPECT_EQ(drt[4].substr(0, 35), local ? "Local lung apportionment file:     " : "Global lung apportionment file:    ");
+    committed[local] = drt[find_line(drt, "Effective Dose Rate") + 3];
+  }
+  EXPECT_NE(committed[0], committed[1]);
+}
+
 TEST(GundraRun, EveryActivityFileStartsFromZeroDoseRates) {
   Tree tree;
   Case c;
