@@ -466,6 +466,46 @@ std::string put_general(double x, int w, int d, int e, int k, bool plus) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The walk over a format's nodes, shared by output and input: groups and repeat counts, the
+// colon, the scale factor and the positioning descriptors act alike both ways; the engine
+// handles data items, literals, record ends and the sign and blank modes. The engine keeps
+// its record position in pos_ and the scale factor in scale_. False when the items ran out at
+// a data descriptor or a colon.
+template <class Engine>
+bool walk_format(Engine& e, const std::vector<Node>& list, std::size_t from) {
+  for (std::size_t j = from; j < list.size(); ++j) {
+    const Node& n = list[j];
+    switch (n.k) {
+      case Node::K::group:
+        for (int r = 0; r < n.repeat; ++r)
+          if (!walk_format(e, n.kids, 0)) return false;
+        break;
+      case Node::K::data:
+        for (int r = 0; r < n.repeat; ++r) {
+          if (!e.more()) return false;
+          e.item(n);
+        }
+        break;
+      case Node::K::literal: e.literal(n); break;
+      case Node::K::slash:
+        for (int r = 0; r < n.repeat; ++r) e.end_record();
+        break;
+      case Node::K::colon:
+        if (!e.more()) return false;
+        break;
+      case Node::K::scale: e.scale_ = n.n; break;
+      case Node::K::skip: e.pos_ += static_cast<std::size_t>(n.n); break;
+      case Node::K::tab: e.pos_ = n.n > 0 ? static_cast<std::size_t>(n.n - 1) : 0; break;
+      case Node::K::tab_left: e.pos_ = e.pos_ > static_cast<std::size_t>(n.n) ? e.pos_ - n.n : 0; break;
+      case Node::K::tab_right: e.pos_ += static_cast<std::size_t>(n.n); break;
+      case Node::K::sign_mode:
+      case Node::K::blank_mode: e.mode(n); break;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Output engine.
 
 struct Stopped {};
@@ -488,38 +528,16 @@ class Writer {
   }
 
  private:
+  template <class Engine>
+  friend bool walk_format(Engine& e, const std::vector<Node>& list, std::size_t from);
+
   // false when the items ran out at a data descriptor or a colon.
-  bool walk(const std::vector<Node>& list, std::size_t from) {
-    for (std::size_t j = from; j < list.size(); ++j) {
-      const Node& n = list[j];
-      switch (n.k) {
-        case Node::K::group:
-          for (int r = 0; r < n.repeat; ++r)
-            if (!walk(n.kids, 0)) return false;
-          break;
-        case Node::K::data:
-          for (int r = 0; r < n.repeat; ++r) {
-            if (next_ >= items_.size()) return false;
-            put(convert(n, items_[next_++]));
-          }
-          break;
-        case Node::K::literal: put(n.text); break;
-        case Node::K::slash:
-          for (int r = 0; r < n.repeat; ++r) end_record();
-          break;
-        case Node::K::colon:
-          if (next_ >= items_.size()) return false;
-          break;
-        case Node::K::scale: scale_ = n.n; break;
-        case Node::K::skip: pos_ += static_cast<std::size_t>(n.n); break;
-        case Node::K::tab: pos_ = n.n > 0 ? static_cast<std::size_t>(n.n - 1) : 0; break;
-        case Node::K::tab_left: pos_ = pos_ > static_cast<std::size_t>(n.n) ? pos_ - n.n : 0; break;
-        case Node::K::tab_right: pos_ += static_cast<std::size_t>(n.n); break;
-        case Node::K::sign_mode: plus_ = n.code == 'P'; break;
-        case Node::K::blank_mode: break;
-      }
-    }
-    return true;
+  bool walk(const std::vector<Node>& list, std::size_t from) { return walk_format(*this, list, from); }
+  bool more() const { return next_ < items_.size(); }
+  void item(const Node& n) { put(convert(n, items_[next_++])); }
+  void literal(const Node& n) { put(n.text); }
+  void mode(const Node& n) {
+    if (n.k == Node::K::sign_mode) plus_ = n.code == 'P';
   }
 
   void end_record() {
@@ -752,37 +770,16 @@ class Reader {
     return f;
   }
 
-  bool walk(const std::vector<Node>& list, std::size_t from) {
-    for (std::size_t j = from; j < list.size(); ++j) {
-      const Node& n = list[j];
-      switch (n.k) {
-        case Node::K::group:
-          for (int r = 0; r < n.repeat; ++r)
-            if (!walk(n.kids, 0)) return false;
-          break;
-        case Node::K::data:
-          for (int r = 0; r < n.repeat; ++r) {
-            if (ti_ >= targets_.size()) return false;
-            take(n, targets_[ti_++]);
-          }
-          break;
-        case Node::K::literal: pos_ += n.text.size(); break;
-        case Node::K::slash:
-          for (int r = 0; r < n.repeat; ++r) new_record();
-          break;
-        case Node::K::colon:
-          if (ti_ >= targets_.size()) return false;
-          break;
-        case Node::K::scale: scale_ = n.n; break;
-        case Node::K::skip: pos_ += static_cast<std::size_t>(n.n); break;
-        case Node::K::tab: pos_ = n.n > 0 ? static_cast<std::size_t>(n.n - 1) : 0; break;
-        case Node::K::tab_left: pos_ = pos_ > static_cast<std::size_t>(n.n) ? pos_ - n.n : 0; break;
-        case Node::K::tab_right: pos_ += static_cast<std::size_t>(n.n); break;
-        case Node::K::blank_mode: blank_zero_ = n.code == 'Z'; break;
-        case Node::K::sign_mode: break;
-      }
-    }
-    return true;
+  template <class Engine>
+  friend bool walk_format(Engine& e, const std::vector<Node>& list, std::size_t from);
+
+  bool walk(const std::vector<Node>& list, std::size_t from) { return walk_format(*this, list, from); }
+  bool more() const { return ti_ < targets_.size(); }
+  void item(const Node& n) { take(n, targets_[ti_++]); }
+  void literal(const Node& n) { pos_ += n.text.size(); }  // input skips over a literal
+  void end_record() { new_record(); }
+  void mode(const Node& n) {
+    if (n.k == Node::K::blank_mode) blank_zero_ = n.code == 'Z';
   }
 
   void take(const Node& n, const Target& t) {

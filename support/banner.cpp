@@ -2,19 +2,14 @@
 
 #include <cstdio>
 
+#include "support/text.h"
+
 namespace qiro {
 
 namespace {
 
 constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
 constexpr std::size_t kCaseWidth = 64;
-
-// Text blank-padded or cut to width columns.
-std::string fit(std::string_view text, std::size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 // Two digits with a leading zero; values outside 0..99 keep their last two digits.
 std::string two_digits(int v) {
@@ -24,7 +19,7 @@ std::string two_digits(int v) {
 }
 
 std::string shifted_copy(std::string_view text, char from, char to, int shift) {
-  std::string out = fit(text, kCaseWidth);
+  std::string out = pad(text, kCaseWidth);
   for (char& c : out)
     if (c >= from && c <= to) c = static_cast<char>(c + shift);
   return out;
@@ -42,7 +37,7 @@ std::string RunDate(const ClockReading& now) {
 }
 
 std::string RunBanner(std::string_view version, const ClockReading& now) {
-  return "<< " + fit(version, 32) + " --- Run " + RunDate(now) + " >>";
+  return "<< " + pad(version, 32) + " --- Run " + RunDate(now) + " >>";
 }
 
 std::string RunBanner(std::string_view version, const ClockSource& clock) { return RunBanner(version, clock()); }

@@ -15,12 +15,6 @@ DecayError::DecayError(Kind k, std::string what, std::string file_, std::int64_t
       nuclide(std::move(nuclide_)),
       detail(std::move(detail_)) {}
 
-std::string pad(std::string_view s, std::size_t n) {
-  std::string out(s.substr(0, std::min(s.size(), n)));
-  out.resize(n, ' ');
-  return out;
-}
-
 namespace {
 
 using Kind = DecayError::Kind;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/recordfile.h"
+#include "support/text.h"
 
 namespace qiro::decay {
 
@@ -188,6 +189,6 @@ struct DecayData {
 DecayData RdDecay(DecayIndex& index, RadiationFile& rad, const std::vector<std::string>& names);
 
 // Text helper: s cut or blank-padded to n characters.
-std::string pad(std::string_view s, std::size_t n);
+using qiro::pad;
 
 }  // namespace qiro::decay

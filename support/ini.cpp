@@ -2,14 +2,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/fortran_format.h"
 #include "platform/paths.h"
 #include "platform/recordfile.h"
 #include "platform/stop.h"
 #include "support/banner.h"
+#include "support/text.h"
 
 namespace qiro {
 
@@ -20,18 +21,6 @@ constexpr std::size_t kKeyWidth = 12;
 constexpr std::size_t kValueWidth = 64;
 constexpr std::size_t kLabelWidth = 34;
 constexpr std::size_t kNameWidth = 12;
-
-std::string rtrim(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
-
-std::string fit(std::string_view s, std::size_t width) {
-  std::string out(s.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 // Writes the lines of a fatal message to the message channel and then to the console.
 void tell(const LineChannel& msg, Console& console, const std::vector<std::string>& lines) {
@@ -49,58 +38,26 @@ std::string int_field(long long v, int width) {
   return s;
 }
 
-// One INI record split into its free-form fields: separated by blanks or a comma, a field
-// between apostrophes (or double quotes) may hold blanks and commas ('' stands for one
-// apostrophe), a lone "/" ends the record. An unquoted field may hold "/" and "\", so that
-// paths need no quotes.
-std::vector<std::string> split_fields(std::string_view line) {
-  std::vector<std::string> fields;
-  std::size_t i = 0;
-  const std::size_t n = line.size();
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (true) {
-    while (i < n && blank(line[i])) ++i;
-    if (i >= n) break;
-    if (line[i] == ',') {  // a comma after a field, or an empty field
-      ++i;
-      continue;
-    }
-    if (line[i] == '/' && (i + 1 >= n || blank(line[i + 1]) || line[i + 1] == ',')) break;
-    std::string field;
-    if (line[i] == '\'' || line[i] == '"') {
-      const char q = line[i++];
-      while (i < n) {
-        if (line[i] == q) {
-          if (i + 1 < n && line[i + 1] == q) {
-            field += q;
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        field += line[i++];
-      }
-    } else {
-      while (i < n && !blank(line[i]) && line[i] != ',') field += line[i++];
-    }
-    fields.push_back(std::move(field));
-  }
-  return fields;
-}
+// One INI record read list-directed: a key, a value (a full path; an unquoted path with "/"
+// or "\" reads whole) and an integer. count is the number of values read, 0 for a blank
+// record; readable is false when the record does not read (the integer is not one).
+struct IniRecord {
+  std::string key;
+  std::string value;
+  int number = 0;
+  int count = 0;
+  bool readable = true;
+};
 
-std::optional<int> parse_int(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  std::size_t k = 0;
-  if (s[0] == '+' || s[0] == '-') k = 1;
-  if (k >= s.size()) return std::nullopt;
-  long long v = 0;
-  for (; k < s.size(); ++k) {
-    if (s[k] < '0' || s[k] > '9') return std::nullopt;
-    v = v * 10 + (s[k] - '0');
-    if (v > 2147483647LL) return std::nullopt;
+IniRecord read_ini_record(const std::string& line) {
+  IniRecord rec;
+  try {
+    rec.count = ff::read_list_from(line, rec.key, rec.value, rec.number);
+  } catch (const ff::FormatError&) {
+    rec.count = 1;
+    rec.readable = false;
   }
-  return static_cast<int>(s[0] == '-' ? -v : v);
+  return rec;
 }
 
 // The INI file of a program: the first of the three places that holds it, or "".
@@ -145,19 +102,17 @@ void FileIni(std::string_view key, const LineChannel& msg, Console& console, std
   while (records < kIniRecords) {
     auto line = ini.next();
     if (!line) break;
-    auto fields = split_fields(*line);
-    if (fields.empty()) continue;  // a blank line holds no record
+    const IniRecord rec = read_ini_record(*line);
+    if (rec.count == 0) continue;  // a blank line holds no record
     ++records;
-    std::optional<int> number = 0;
-    if (fields.size() >= 3) number = parse_int(fields[2]);
-    if (!number) {
+    if (!rec.readable) {
       fail(" *** FATAL ERROR in function FileIni: Unable to read record" + int_field(records, 3) + " of " +
            ini_name + ";");
     }
-    ival = *number;
-    if (LowStr(fields[0]).substr(0, kKeyWidth) == wanted) {
+    ival = rec.number;
+    if (LowStr(rec.key).substr(0, kKeyWidth) == wanted) {
       ini.close();
-      value = fields.size() >= 2 ? rtrim(fields[1]) : std::string();
+      value = rtrim(rec.value);
       return;
     }
   }
@@ -174,7 +129,7 @@ std::string StripPath(std::string_view path, const LineChannel& msg, Console& co
           "      \"" + shown + "\" ****"});
     stop_with_code("1");
   }
-  return fit(path.substr(sep + 1), kNameWidth);
+  return pad(path.substr(sep + 1), kNameWidth);
 }
 
 void filinf(std::string_view path, std::uint64_t& size, std::array<int, 6>& stamp, int& error) {
@@ -216,7 +171,7 @@ std::string GetDir(std::string& name, std::string& path, const LineChannel& msg,
   program = rtrim(UpStr(program).substr(0, 8));
 
   const std::string bare = rtrim(name);
-  const std::string kind4 = fit(kind, 4);
+  const std::string kind4 = pad(kind, 4);
   if (!bare.empty() && fs::file_exists(bare)) {
     path = bare;
   } else if (kind4.compare(0, 3, "ini") == 0) {
@@ -242,7 +197,7 @@ std::string GetDir(std::string& name, std::string& path, const LineChannel& msg,
     stop_with_code("1");
   }
 
-  const std::string line = fit(label, kLabelWidth) + ' ' + fit(name, kNameWidth) + SizeDateText(size, stamp);
+  const std::string line = pad(label, kLabelWidth) + ' ' + pad(name, kNameWidth) + SizeDateText(size, stamp);
   if (show != 0 && msg) msg(line);
   if (program == "VESTIN") {
     if (out) out(line + "     .");

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/stop.h"
 #include "support/banner.h"
+#include "support/text.h"
 
 namespace qiro {
 
@@ -10,21 +11,9 @@ namespace {
 
 constexpr const char* kCaseList = "$StemNam.dir";
 
-std::string rtrim(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
-
-std::string fit(std::string_view s, std::size_t width) {
-  std::string out(s.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
-
 void report_missing(Console& console, const std::string& program, const std::string& file) {
   console.write_line("");
-  console.write_line(" **** FATAL ERROR in program " + fit(program, 8) + ": File " + fit(file, 12) +
+  console.write_line(" **** FATAL ERROR in program " + pad(program, 8) + ": File " + pad(file, 12) +
                      " does not exist --");
   console.write_line("      it is required for a QIRO menu run of this program ****");
   console.write_line("");
@@ -70,7 +59,7 @@ void MenuRun(std::string& program, Console& console, TextWriter& log, std::strin
     stop_run(1);
   }
   log.write_line(std::string(79, '-'));
-  log.write_line("This is " + fit(program, 8) + " log file " + fit(log_name, 12));
+  log.write_line("This is " + pad(program, 8) + " log file " + pad(log_name, 12));
   log.write_line(banner);
   log.write_line("");
 }

@@ -5,18 +5,13 @@
 
 #include "platform/paths.h"
 #include "platform/stop.h"
+#include "support/text.h"
 
 namespace qiro {
 
 namespace {
 
 constexpr char kEsc = '\x1b';
-
-std::string rtrim(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
 
 std::string esc(std::string_view tail) { return std::string(1, kEsc) + std::string(tail); }
 

@@ -1,31 +1,19 @@
 #include "support/regmass.h"
 
-#include <cctype>
-
 #include "platform/fortran_format.h"
 #include "platform/textfile.h"
+#include "support/text.h"
 
 namespace qiro {
 namespace {
 
-std::string columns(const std::string& line, std::size_t first, std::size_t width) {
-  std::string out = first < line.size() ? line.substr(first, width) : std::string();
-  out.resize(width, ' ');
-  return out;
-}
-
-std::string lowered(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Reads one row: name from columns 1-8, mass from the given columns; false on a bad number.
 bool parse_row(const std::string& line, int line_no, std::size_t mass_first, RegMassRow& row) {
-  row.name = columns(line, 0, 8);
-  row.lower = lowered(row.name);
+  row.name = cols(line, 0, 8);
+  row.lower = lower(row.name);
   row.line = line_no;
   try {
-    row.mass = ff::read_real_field(columns(line, mass_first, 20 - mass_first));
+    row.mass = ff::read_real_field(cols(line, mass_first, 20 - mass_first));
   } catch (const ff::FormatError&) {
     return false;
   }
@@ -43,14 +31,14 @@ void fail(RegMass& out, RegMassError e, int block, int line_no, std::string text
 bool read_block(TextReader& in, RegMassBlock& block, const char* end_line, int block_no, RegMass& out) {
   auto age = in.next();
   if (!age) return fail(out, RegMassError::end_of_file, block_no, 0, {}), false;
-  block.age_text = columns(*age, 0, 20);
+  block.age_text = cols(*age, 0, 20);
   auto label = in.next();
   if (!label) return fail(out, RegMassError::end_of_file, block_no, 0, {}), false;
-  block.label = columns(*label, 0, 12);
+  block.label = cols(*label, 0, 12);
   for (;;) {
     auto line = in.next();
     if (!line) return fail(out, RegMassError::end_of_file, block_no, 0, {}), false;
-    if (lowered(columns(*line, 0, 8)) == end_line) return true;
+    if (lower(cols(*line, 0, 8)) == end_line) return true;
     RegMassRow row;
     if (!parse_row(*line, in.line_number(), 9, row))
       return fail(out, RegMassError::bad_number, block_no, in.line_number(), *line), false;
@@ -84,7 +72,7 @@ RegMass read_source_masses(std::string_view path) {
   for (int n = 0; n < 100 && !found; ++n) {
     auto line = in.next();
     if (!line) break;
-    found = columns(*line, 0, 8) == "MASS SOU";
+    found = cols(*line, 0, 8) == "MASS SOU";
   }
   if (!found) {
     fail(out, RegMassError::no_source_block, 2, 0, {});
@@ -96,7 +84,7 @@ RegMass read_source_masses(std::string_view path) {
       fail(out, RegMassError::end_of_file, 2, 0, {});
       return out;
     }
-    if (columns(*line, 0, 8) == "END S MA") return out;
+    if (cols(*line, 0, 8) == "END S MA") return out;
     RegMassRow row;
     if (!parse_row(*line, in.line_number(), 10, row)) {
       fail(out, RegMassError::bad_number, 2, in.line_number(), *line);

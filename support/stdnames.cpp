@@ -1,22 +1,10 @@
 #include "support/stdnames.h"
 
-#include <cctype>
-
 #include "platform/textfile.h"
+#include "support/text.h"
 
 namespace qiro {
 namespace {
-
-std::string columns(const std::string& line, std::size_t width) {
-  std::string out = line.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
-
-std::string lowered(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 struct Section {
   std::size_t width;             // name columns
@@ -38,11 +26,11 @@ bool read_section(TextReader& in, const Section& sec, const StdNamesRules& rules
       return false;
     }
     StdNameEntry e;
-    e.name = columns(*line, sec.width);
-    e.lower = lowered(e.name);
+    e.name = pad(*line, sec.width);
+    e.lower = lower(e.name);
     last = e.lower;
-    bool end = rules.exact_delimiters ? e.name == columns(sec.exact_delimiter, sec.width)
-                                      : e.lower == columns(sec.lower_delimiter, sec.width);
+    bool end = rules.exact_delimiters ? e.name == pad(sec.exact_delimiter, sec.width)
+                                      : e.lower == pad(sec.lower_delimiter, sec.width);
     if (end) return true;
     if (sec.limit > 0 && static_cast<int>(list.size()) == sec.limit) {
       out.error = sec.too_many;
@@ -63,8 +51,8 @@ bool read_header(TextReader& in, const char* expected, StdNamesError err, const 
     out.error = eof_err;
     return false;
   }
-  std::string head = lowered(columns(*line, 14));
-  if (rules.check_headers && head != columns(expected, 14)) {
+  std::string head = lower(pad(*line, 14));
+  if (rules.check_headers && head != pad(expected, 14)) {
     out.error = err;
     out.header_read = head;
     return false;

@@ -1,25 +1,139 @@
 #!/usr/bin/env bash
-# Builds QIRO, installs the tree and runs the demo job in its work folder.
-#   bash tools/demo.sh [install folder]      (default: ./install)
+# Builds QIRO, installs the tree and runs one demo case in batch in its work folder wrk/work:
+# TORVALE, then VESTIN and GUNDRA, each as far as it is built, the way the menu's batch runner
+# runs a case. Ends with a non-zero status when a program fails.
+#   bash tools/demo.sh [install folder]               build, install (default ./install), run
+#   bash tools/demo.sh --run-only <install folder>    run the case on an installed tree
+# As root it first installs the packages a fresh Debian 12 machine lacks. The build folder is
+# ./build, or $QIRO_DEMO_BUILD when set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+src=$(pwd)
+
+run_only=0
+if [ "${1:-}" = "--run-only" ]; then
+  run_only=1
+  shift
+  [ $# -eq 1 ] || { echo "Usage: bash tools/demo.sh --run-only <install folder>" >&2; exit 2; }
+fi
 prefix=$(realpath -m "${1:-install}")
 
-bash .ci/run --deps
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIRO_BUILD_TESTS=OFF -DQIRO_BUILD_BENCH=OFF
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
-cmake --install build --prefix "$prefix"
+# The demo case: Sr-90 (with its daughter Y-90) ingested at 1 year and as an adult, absorbed dose.
+job=DEMO
+nuclide=Sr-90
+route=g
+dose=A
+chain_length=0
+kinetics=S
+ages=(365 7300)
+exposure=e
+
+# INI records hold paths of at most 64 characters (and the request file passes the decay-data
+# index path to VESTIN in 64 columns): a longer install folder would give the programs cut paths.
+check_ini_paths() {
+  local root=$1 longest="" value
+  shift
+  while IFS= read -r value; do
+    value=${value//@QIRO_ROOT@/$root}
+    [ ${#value} -gt ${#longest} ] && longest=$value
+  done < <(grep -ho "'[^']*'" "$@" | tr -d "'\r")
+  if [ ${#longest} -gt 64 ]; then
+    echo "The install folder $root is too long: INI files hold paths of at most 64 characters," >&2
+    echo "and $longest has ${#longest}. Choose a shorter folder, for example:" >&2
+    echo "  bash tools/demo.sh /tmp/qiro" >&2
+    exit 1
+  fi
+}
+
+if [ $run_only -eq 0 ]; then
+  check_ini_paths "$prefix" "$src"/data/ini/*.in
+  build=${QIRO_DEMO_BUILD:-build}
+  bash .ci/run --deps
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIRO_BUILD_TESTS=OFF -DQIRO_BUILD_BENCH=OFF
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+  cmake --install "$build" --prefix "$prefix"
+  echo
+  echo "QIRO installed in $prefix"
+fi
+
+[ -d "$prefix/ini" ] && [ -d "$prefix/dat" ] || { echo "No installed QIRO tree in $prefix" >&2; exit 1; }
+check_ini_paths "$prefix" "$prefix"/ini/*.INI
+work="$prefix/wrk/work"
+mkdir -p "$work"
+cd "$work"
+shopt -s nullglob nocaseglob
+
+# Case files of an earlier demo run go first, as the menu clears them before a case.
+# (A one-character bracket makes a name a pattern, so that it matches in any letter case.)
+rm -f -- \$BATCH.DI[R] \$casedat.in[p] \$StemNam.DI[R] "$job".* *.SEE *.REQ *.LOG "${nuclide}"?"${route}"_.*
+
+# The batch runner's files for one case: the job name, the batch log with its case line, and
+# the four records of the case (biokinetic folder from QIROMENU.INI, as the menu takes it).
+bio_folder=$(sed -n 2p "$prefix/ini/QIROMENU.INI" | tr -d '\r' | sed 's/ *$//')
+bio_path="..\\..\\dat$bio_folder"
+crlf() { printf '%s\r\n' "$@"; }
+crlf "$job" > '$BATCH.DIR'
+amad=" 0.0E+00"
+crlf "$(printf 'Case =%-6s%-7s %s %s%3d %s%3d%s %s%6.3f %-8s' ' 1' "$nuclide" "$route" "$dose" \
+        "$chain_length" "$kinetics" "${#ages[@]}" "$exposure" ' ' 0 '')" > "$job.out"
+{
+  crlf "$(printf '%-7s %s %s%3d %s%3d' "$nuclide" "$route" "$dose" "$chain_length" "$kinetics" "${#ages[@]}")"
+  crlf "$(printf '%-33s%-9s%-9s%s' "$bio_path" '' '' "$bio_path")"
+  crlf "$(printf '%5d' "${ages[@]}")"
+  crlf "$(printf '%s %s%8s %-8s' "$exposure" ' ' "$amad" '')"
+} > '$casedat.inp'
 
 echo
-echo "QIRO installed in $prefix"
-echo "Programs built:"
-built=0
-for p in torvale vestin gundra plorine halbern qiromenu32 nustav32 sovath32 wolmar32 pexu32 \
-         sornik32 telmar32 qirohlp32 qirosys; do
-  if [ -x "$prefix/bin/$p" ]; then
-    echo "  $p"
-    built=$((built + 1))
+echo "Demo case: $nuclide, ingestion, ages ${ages[*]} days, absorbed dose (job $job)"
+console=$(mktemp)
+trap 'rm -f "$console"' EXIT
+ran=0
+for program in torvale vestin gundra; do
+  if [ ! -x "$prefix/bin/$program" ]; then
+    echo "  $program: not built"
+    continue
   fi
+  ran=$((ran + 1))
+  status=0
+  "../../bin/$program" batch < /dev/null > "$console" 2>&1 || status=$?
+  case $program in
+    torvale) wanted=(*.ACT) what="activity file" ;;
+    vestin) wanted=(*.SEE) what="SEE file" ;;
+    gundra) wanted=(*.DRT *.HRT) what="dose-rate file" ;;
+  esac
+  if [ $status -ne 0 ] || [ ${#wanted[@]} -eq 0 ]; then
+    if [ $status -ne 0 ]; then
+      echo "  $program FAILED (exit status $status). Its messages:"
+    else
+      echo "  $program FAILED: it wrote no $what. Its messages:"
+    fi
+    sed 's/\r$//; s/^/    /' "$console"
+    logs=(*.LOG)
+    [ ${#logs[@]} -eq 0 ] || echo "  Case log: $work/${logs[0]}"
+    exit 1
+  fi
+  echo "  $program: done"
 done
-[ "$built" -gt 0 ] || echo "  (none yet)"
-echo "Work folder: $prefix/wrk/work"
+[ $ran -gt 0 ] || { echo "No program of the chain is built yet."; exit 0; }
+
+echo
+echo "Results are in $work:"
+for f in *; do
+  case $f in \$*) ;; *) echo "  $f" ;; esac
+done
+
+# The committed effective dose per unit intake of each age, from the effective-dose block of
+# each dose-rate file.
+caselist=(\$StemNam.DI[R])
+[ ${#caselist[@]} -gt 0 ] || exit 0
+k=0
+while IFS= read -r stem; do
+  stem=${stem%$'\r'}
+  [ "$stem" = "End List" ] && break
+  files=("$stem".DR[T] "$stem".HR[T])
+  [ ${#files[@]} -gt 0 ] || continue
+  e50=$(awk '/^Effective Dose Rate/ { eff = 1 } eff && /^Committed Dose/ { sub(/\r$/, ""); print; exit }' "${files[0]}")
+  [ -n "$e50" ] && echo "Age ${ages[$k]} d ($stem): ${e50/Committed Dose/committed effective dose}"
+  k=$((k + 1))
+done < "${caselist[0]}"
+exit 0

@@ -12,12 +12,6 @@ namespace qiro::torvale {
 
 namespace {
 
-std::string padded(const std::string& s, size_t n) {
-  std::string out = s.substr(0, std::min(s.size(), n));
-  out.resize(n, ' ');
-  return out;
-}
-
 std::string one(const ff::Format& f, double v) { return ff::write_records(f, {ff::Item(v)}).at(0); }
 
 void log_text(RunContext& ctx, const std::string& line) {
@@ -31,7 +25,7 @@ int act_record_length(int nSOrg) { return std::max(74, 17 + 11 * (nSOrg + 1)); }
 std::string directory_line_format(int L) { return "(a74, T" + ff::fmt("(I4)", L) + ", a1)"; }
 
 std::string act_record(const std::string& text74, int L) {
-  std::string rec = padded(text74, 74);
+  std::string rec = pad(text74, 74);
   rec.resize(static_cast<size_t>(std::max(L, 74)), ' ');
   rec[static_cast<size_t>(L - 1)] = '$';
   return rec;
@@ -69,15 +63,15 @@ void ActFiles::write_wide(const std::string& lead, const std::vector<std::string
 void ActFiles::cpt_heading(const std::vector<std::string>& compartments) {
   if (!with_cpt) return;
   std::vector<std::string> fields;
-  for (const auto& c : compartments) fields.push_back(" " + padded(c, 10));
+  for (const auto& c : compartments) fields.push_back(" " + pad(c, 10));
   fields.push_back(" Error %   ");
   write_wide("Nuclide  time      ", fields);
 }
 
 void ActFiles::act_heading(const std::vector<std::string>& columns) {
   std::string row = "Nuclide  time    ";
-  for (const auto& c : columns) row += "   " + padded(c, 8);
-  act.write_line(row.size() < 74 ? act_record(row, 74) : padded(row, static_cast<size_t>(L)));
+  for (const auto& c : columns) row += "   " + pad(c, 8);
+  act.write_line(row.size() < 74 ? act_record(row, 74) : pad(row, static_cast<size_t>(L)));
 }
 
 void ActFiles::cpt_row(const std::string& member, double t, const std::vector<double>& contents,
@@ -87,13 +81,13 @@ void ActFiles::cpt_row(const std::string& member, double t, const std::vector<do
   fields.reserve(contents.size() + 1);
   for (double v : contents) fields.push_back(one(value_format_, v));
   fields.push_back(one(value_format_, error_percent));
-  write_wide(padded(member, 7) + one(time_format_, t), fields);
+  write_wide(pad(member, 7) + one(time_format_, t), fields);
 }
 
 void ActFiles::act_row(const std::string& member, double t, const std::vector<double>& values) {
-  std::string row = padded(member, 7) + one(time_format_, t);
+  std::string row = pad(member, 7) + one(time_format_, t);
   for (double v : values) row += one(value_format_, v);
-  act.write_line(row.size() < 74 ? act_record(row, 74) : padded(row, static_cast<size_t>(L)));
+  act.write_line(row.size() < 74 ? act_record(row, 74) : pad(row, static_cast<size_t>(L)));
 }
 
 void ActFiles::close() {
@@ -137,7 +131,7 @@ void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem
   if (!scratch.is_open()) corrupted();
 
   auto copy = [&](const std::string& raw, bool first) {
-    const std::string line = padded(raw, 74);
+    const std::string line = pad(raw, 74);
     files.act.write_line(ff::write_records(directory_line, {ff::Item(line), ff::Item("$")}).at(0));
     if (cpt) {
       std::string c = line;
@@ -165,7 +159,7 @@ void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem
   copy(*counts, false);
   long long nTitle = 0;
   try {
-    nTitle = ff::read_int_field(padded(*counts, 3));
+    nTitle = ff::read_int_field(pad(*counts, 3));
   } catch (const ff::FormatError&) {
     corrupted();
   }
@@ -215,7 +209,7 @@ void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, c
   auto counts = act.read(k + 1);
   auto intake = act.read(k + 3);
   if (!counts || !intake) unreadable();
-  const std::string c = padded(*counts, 23);
+  const std::string c = pad(*counts, 23);
   long long nTitle = 0;
   try {
     nTitle = ff::read_int_field(c.substr(0, 3));
@@ -232,7 +226,7 @@ void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, c
       ff::fmt("(3I3,I5,I7,1X,A1)", static_cast<int>(nTitle), h.ncomp, h.nNuc, h.NumTim, h.ExpAge, InMode);
   if (files.with_cpt) cpt.write(k + 1, act_record(ccrec, 74));
 
-  const std::string in = padded(*intake, 19);
+  const std::string in = pad(*intake, 19);
   const std::string nuc = in.substr(0, 7), hl = in.substr(8, 8), unit = in.substr(17, 2);
   std::string irec;
   if (InMode == 'j') {

@@ -12,17 +12,12 @@ namespace qiro::torvale {
 
 namespace {
 
-std::string lower(std::string s) {
-  for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
-
 bool is_sink(const std::string& n) { return n == "feces" || n == "excreta" || n == "urine"; }
 bool is_contents(const std::string& n) { return n == "si_cont" || n == "uli_cont" || n == "ub_cont"; }
 
 // Blanks inside the trimmed name become "_"; letter case is kept.
 std::string blank2u(const std::string& field) {
-  std::string s = trim_right(field);
+  std::string s = rtrim(field);
   std::replace(s.begin(), s.end(), ' ', '_');
   return s;
 }
@@ -35,7 +30,7 @@ std::string region_of(const std::string& name) {
 }
 
 std::string def_path(const RunContext& ctx, const std::string& file) {
-  return trim_right(ctx.BioDir) + trim_right(file);
+  return rtrim(ctx.BioDir) + rtrim(file);
 }
 
 // Park a sink in its holding slot.
@@ -51,7 +46,7 @@ void set_owner(ModelState& model, int idx, int m) {
 
 [[noreturn]] void zero_length(RunContext& ctx, const std::string& who, const std::string& file, bool donor,
                               const std::string& d, const std::string& r) {
-  fatal(ctx, {" Error in " + who + "; reading file " + trim_right(file),
+  fatal(ctx, {" Error in " + who + "; reading file " + rtrim(file),
               donor ? " Encounter a zero length compartment." : " Encounter a zero length compartment",
               d + " -> " + r});
 }
@@ -80,7 +75,7 @@ void first_pass(RunContext& ctx, ModelState& model, const Chain& chain, const st
   trace_ages(ctx, f, iodine ? " In IODINX1 Routine ...." : " In TIMEBIO Routine ....");
   // 2. Ages of the file join the age grid.
   for (int k = 0; k < f.nage(); ++k) {
-    trace(ctx, ff::fmt("(A8,I5)", fx(f.labels()[k], 8), f.ages()[k]));
+    trace(ctx, ff::fmt("(A8,I5)", pad(f.labels()[k], 8), f.ages()[k]));
     add_grid_age(ctx, model, f.ages()[k], routine);
   }
   // 3. A radon member starts from the rows of the member before it.
@@ -116,7 +111,7 @@ void first_pass(RunContext& ctx, ModelState& model, const Chain& chain, const st
       std::string name = r;
       if (!is_contents(r)) {
         if (r.size() > 8)
-          fatal(ctx, {" **** FATAL ERROR in subr. IODINX1: compartment " + r + " of file " + trim_right(file),
+          fatal(ctx, {" **** FATAL ERROR in subr. IODINX1: compartment " + r + " of file " + rtrim(file),
                       "      is longer than 8 characters and cannot take the suffix _i ****"});
         name = r + "_i";
       }
@@ -135,9 +130,9 @@ void first_pass(RunContext& ctx, ModelState& model, const Chain& chain, const st
 }
 
 void trace_def_header(RunContext& ctx, const DefFile& f, const std::string& file) {
-  trace(ctx, " File = " + trim_right(file) + " Number of ages =" + ff::fmt("(I3)", f.nage()));
+  trace(ctx, " File = " + rtrim(file) + " Number of ages =" + ff::fmt("(I3)", f.nage()));
   trace(ctx, " Agegroup    Age");
-  for (int k = 0; k < f.nage(); ++k) trace(ctx, ff::fmt("(A8,I5)", fx(f.labels()[k], 8), f.ages()[k]));
+  for (int k = 0; k < f.nage(); ++k) trace(ctx, ff::fmt("(A8,I5)", pad(f.labels()[k], 8), f.ages()[k]));
   trace(ctx, " Transfer Coefficients");
 }
 
@@ -153,14 +148,14 @@ void store_rates(ModelState& model, int t, int m, const std::vector<float>& g) {
 
 void trace_rates(RunContext& ctx, const std::string& d, const std::string& r, const std::vector<float>& g) {
   if (!ctx.trace) return;
-  std::string line = ff::fmt("(A10,A,A10)", fx(d, 10), " ->", fx(r, 10));
+  std::string line = ff::fmt("(A10,A,A10)", pad(d, 10), " ->", pad(r, 10));
   for (size_t k = 1; k < g.size(); ++k) line += ff::fmt("(1PE10.3)", g[k]);
   trace(ctx, line);
 }
 
 std::string fractions_line(const std::string& name, char sign, int regmem, const char* what,
                            const std::array<float, kStdAges + 1>& v) {
-  return ff::fmt("(A8,1X,A1,I3,A,1P,6E9.2)", fx(name, 8), sign, regmem, what, v[1], v[2], v[3], v[4], v[5], v[6]);
+  return ff::fmt("(A8,1X,A1,I3,A,1P,6E9.2)", pad(name, 8), sign, regmem, what, v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
 [[noreturn]] void other_mass_fatal(RunContext& ctx, float mass, int j) {
@@ -168,7 +163,7 @@ std::string fractions_line(const std::string& name, char sign, int regmem, const
                                                   "adult"};
   fatal(ctx, {" **** FATAL ERROR: computed mass for source \"other\" is negative or zero;",
               "      mass =" + ff::fmt("(1PE11.3)", mass) + " in subroutine DATABIO; Age = \"" +
-                  fx(kAge[j], 20) + "\" ****"});
+                  pad(kAge[j], 20) + "\" ****"});
 }
 
 // "Other" of member m: regions flagged as counted in "Other" that the file does not model
@@ -204,7 +199,7 @@ void other_tissue(RunContext& ctx, ModelState& model, const Chain& chain, int m,
     const bool c = in_defsour(name);
     const int rm = model.biocarry.regmem[s];
     const bool P = rm == 1;
-    const bool is_other = lower(trim_right(name)) == "other";
+    const bool is_other = lower(rtrim(name)) == "other";
     const auto& mass_s = model.srcmap.mass[s];
     if (m == 1) {
       if (!c) log_line(ctx, fractions_line(name, '-', rm, " f_Oth", add(s, mass_1)));
@@ -228,13 +223,13 @@ void other_tissue(RunContext& ctx, ModelState& model, const Chain& chain, int m,
 // Rates of the model's compartments C of member m-1 that member m lacks: removal to blood.
 void missing_removal(RunContext& ctx, ModelState& model, const Chain& chain, int m) {
   const int blood = find_comp(model, "blood");
-  const std::string member = trim_right(chain.name[m]);
+  const std::string member = rtrim(chain.name[m]);
   for (int q = 1; q <= model.nmemcomp[m - 1]; ++q) {
     const std::string C = model.memcomp[m - 1][q];
     if (in_row(model, m, C)) continue;
     trace(ctx, " Following compartment is part of other");
     trace(ctx, C + " --> " + "blood");
-    const std::string head = "No removal of " + member + " from compartment " + trim_right(C) + " is provided.";
+    const std::string head = "No removal of " + member + " from compartment " + rtrim(C) + " is provided.";
     console_line(ctx, " " + head);
     console_line(ctx, " Options included:");
     console_line(ctx, "     a. No biological removal.");
@@ -250,7 +245,7 @@ void missing_removal(RunContext& ctx, ModelState& model, const Chain& chain, int
     }
     const float rate = a == "a" ? 0.0f : 1000.0f;
     // A list-directed line: a leading blank, the texts at their lengths, the rate as G15.9-like.
-    log_line(ctx, " " + fx(chain.name[m], 7) + " removal from compartment " + fx(C, 10) + " set to" +
+    log_line(ctx, " " + pad(chain.name[m], 7) + " removal from compartment " + pad(C, 10) + " set to" +
                       (rate == 0.0f ? "   0.00000000    " : "   1000.00000    "));
     const int c = find_comp(model, C);
     if (c == 0 || blood == 0) continue;
@@ -317,13 +312,13 @@ void DATABIO(RunContext& ctx, ModelState& model, const Chain& chain, const std::
       if (!seen) defsour.push_back(region);
       int s = 0;
       for (int i = 1; i <= model.nSOrg && s == 0; ++i)
-        if (lower(trim_right(model.csour[i])) == lower(region)) s = i;
+        if (lower(rtrim(model.csour[i])) == lower(region)) s = i;
       if (s == 0) {
-        std::vector<std::string> lines{"Reading file: " + trim_right(path),
-                                       "Compartment: " + fx(region, 8) + " is not in csour",
+        std::vector<std::string> lines{"Reading file: " + rtrim(path),
+                                       "Compartment: " + pad(region, 8) + " is not in csour",
                                        "Csour contains the following compartments:"};
         std::string names;
-        for (int i = 1; i <= model.nSOrg; ++i) names += fx(model.csour[i], 8);
+        for (int i = 1; i <= model.nSOrg; ++i) names += pad(model.csour[i], 8);
         lines.push_back(names);
         for (const auto& l : lines) log_line(ctx, " " + l);
         for (const auto& l : lines) console_line(ctx, " " + l);
@@ -338,7 +333,7 @@ void DATABIO(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     trace_rates(ctx, t.donor, t.receiver, g);
   }
   // 4. Count of the member's systemic regions.
-  log_line(ctx, ff::fmt("(I3,1X,A7,A,I3)", m, fx(chain.name[m], 7), ": Number of systemic compartments; excluding blood =",
+  log_line(ctx, ff::fmt("(I3,1X,A7,A,I3)", m, pad(chain.name[m], 7), ": Number of systemic compartments; excluding blood =",
                         static_cast<int>(defsour.size())));
   // 5. Regions lumped into "Other".
   bool has_other = false;
@@ -391,7 +386,7 @@ void IODINX2(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     trace_rates(ctx, t.donor, t.receiver, g);
   }
   // 4. Count of the daughter's systemic regions.
-  log_line(ctx, ff::fmt("(1X,A7,A,I3)", fx(chain.name[m], 7), ": Number of systemic compartments; excluding blood =",
+  log_line(ctx, ff::fmt("(1X,A7,A,I3)", pad(chain.name[m], 7), ": Number of systemic compartments; excluding blood =",
                         static_cast<int>(counted.size())));
   // 5. Compartments of the member before it that the daughter does not model: prompt removal
   //    to blood on the pair's existing number (the parent's own rate on it stays).
@@ -400,7 +395,7 @@ void IODINX2(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     if (in_row(model, m, C)) continue;
     trace(ctx, " Following compartment is part of other");
     trace(ctx, C + " --> " + "blood");
-    log_line(ctx, ff::fmt("(A,A7,A,A10,A)", " Removal of ", fx(chain.name[m], 7), " from compartment ", fx(C, 10),
+    log_line(ctx, ff::fmt("(A,A7,A,A10,A)", " Removal of ", pad(chain.name[m], 7), " from compartment ", pad(C, 10),
                           " is not considered."));
     const int c = find_comp(model, C);
     if (c == 0 || blood == 0) continue;
@@ -414,12 +409,12 @@ std::array<float, kStdAges + 1> OTHMASS(const ModelState& model, const std::vect
   const auto& sm = model.srcmap;
   std::array<float, kStdAges + 1> sum{};
   for (const auto& raw : defsour) {
-    const std::string name = trim_right(raw);
+    const std::string name = rtrim(raw);
     if (lower(name) == "other") continue;
     if (name == "C_Bone-S" || name == "T_Bone-S" || name == "C_Bone-V" || name == "T_Bone-V") continue;
     int s = 0;
     for (int i = 1; i <= model.nSOrg && s == 0; ++i)
-      if (lower(trim_right(model.csour[i])) == lower(name)) s = i;
+      if (lower(rtrim(model.csour[i])) == lower(name)) s = i;
     if (s == 0) continue;
     bool flagged = false;
     for (int q = 1; q <= sm.nflag; ++q) flagged = flagged || sm.flagged[q] == s;

@@ -19,7 +19,7 @@ void TIMEBLD(RunContext& ctx, ModelState& model, const Chain&) {
   trace(ctx, " Agegroup    Age");
   // 2. Ages.
   for (int k = 0; k < f.nage(); ++k) {
-    trace(ctx, ff::fmt("(A8,I5)", fx(f.labels()[k], 8), f.ages()[k]));
+    trace(ctx, ff::fmt("(A8,I5)", pad(f.labels()[k], 8), f.ages()[k]));
     add_grid_age(ctx, model, f.ages()[k], "TIMEBLD");
   }
   // 3. The transfer line.
@@ -46,7 +46,7 @@ void BLADDAT(RunContext& ctx, ModelState& model, const Chain&, int m) {
   DefFile f(ctx, path, "BLADDAT");
   trace(ctx, " nage =" + ff::fmt("(I3)", f.nage()));
   trace(ctx, " Agegroup    Age");
-  for (int k = 0; k < f.nage(); ++k) trace(ctx, ff::fmt("(1X,A8,I7)", fx(f.labels()[k], 8), f.ages()[k]));
+  for (int k = 0; k < f.nage(); ++k) trace(ctx, ff::fmt("(1X,A8,I7)", pad(f.labels()[k], 8), f.ages()[k]));
   trace(ctx, " Transfer Coefficients");
   // 2. The transfer line; none: nothing to store.
   DefTransfer t;
@@ -58,7 +58,7 @@ void BLADDAT(RunContext& ctx, ModelState& model, const Chain&, int m) {
   const int r = find_comp(model, rn);
   if (d == 0 || r == 0) {
     const std::string l1 = " Error in BLADDAT; compartment(s) not found:";
-    const std::string l2 = ff::fmt("(1X,A10,A,A10,A)", fx(dn, 10), " and/or ", fx(rn, 10), " not found.");
+    const std::string l2 = ff::fmt("(1X,A10,A,A10,A)", pad(dn, 10), " and/or ", pad(rn, 10), " not found.");
     console_line(ctx, l1);
     console_line(ctx, l2);
     log_line(ctx, l1);
@@ -71,7 +71,7 @@ void BLADDAT(RunContext& ctx, ModelState& model, const Chain&, int m) {
   // 5-6. Rates onto the grid.
   const std::vector<float> g = onto_grid(model, f.ages(), t.rates);
   if (ctx.trace) {
-    std::string a = ff::fmt("(A10,A,A10)", fx(t.donor, 10), " ->", fx(t.receiver, 10));
+    std::string a = ff::fmt("(A10,A,A10)", pad(t.donor, 10), " ->", pad(t.receiver, 10));
     std::string b = a;
     for (float v : t.rates) a += ff::fmt("(1PE10.3)", v);
     for (int k = 1; k <= model.nagegrid; ++k) b += ff::fmt("(1PE10.3)", g[k]);

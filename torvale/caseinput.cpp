@@ -23,12 +23,6 @@ constexpr const char* kElements =
     "H-HeLiBeB-C-N-O-F-NeNaMgAlSiP-S-ClArK-CaScTiV-CrMnFeCoNiCuZnGaGeAsSeBrKrRbSrY-ZrNbMoTcRuRhPdAgCdInSnSbTe"
     "I-XeCsBaLaCePrNdPmSmEuGdTbDyHoErTmYbLuHfTaW-ReOsIrPtAuHgTlPbBiPoAtRnFrRaAcThPaU-NpPuAmCmBkCfEsFmMd";
 
-std::string padded(const std::string& s, size_t n) {
-  std::string out = s.substr(0, std::min(s.size(), n));
-  out.resize(n, ' ');
-  return out;
-}
-
 void log_text(RunContext& ctx, const std::string& line) {
   if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
 }
@@ -152,7 +146,7 @@ std::string case_stem_of(const CaseData& cs, int k) {
 }
 
 int element_number(const std::string& symbol) {
-  const std::string key = padded(symbol, 2);
+  const std::string key = pad(symbol, 2);
   for (int z = 1; z <= 101; ++z)
     if (key.compare(0, 2, kElements + 2 * (z - 1), 2) == 0) return z;
   return 0;
@@ -163,7 +157,7 @@ namespace {
 // The element check of one name: symbol, stable flag and (for mass 0) the cut name.
 // Returns false when the mass part is not a number of at most 3 digits.
 bool split_name(std::string& name, std::string& symbol, bool& stable) {
-  const std::string n7 = padded(name, 7);
+  const std::string n7 = pad(name, 7);
   int n = static_cast<int>(rtrim(n7).size());
   if (n > 0 && !std::isdigit(static_cast<unsigned char>(n7[n - 1]))) --n;
   int start = 0;  // 0-based first column of the mass part
@@ -185,7 +179,7 @@ bool split_name(std::string& name, std::string& symbol, bool& stable) {
   if (std::stoi(mass) == 0) {
     stable = true;
     name = symbol[1] == '-' ? symbol.substr(0, 1) : symbol;
-    name = padded(name, 7);
+    name = pad(name, 7);
   }
   return true;
 }
@@ -200,7 +194,7 @@ void NUCIN(RunContext& ctx, CaseData& cs) {
     std::string name = cs.parent;
     const bool readable = split_name(name, symbol, stable);
     if (readable && element_number(symbol) > 0) {
-      cs.parent = padded(name, 7);
+      cs.parent = pad(name, 7);
       cs.stable = stable;
       break;
     }
@@ -212,7 +206,7 @@ void NUCIN(RunContext& ctx, CaseData& cs) {
     show_prompt(ctx, " Input desired element or <Enter> to quit -> ");
     const std::string answer = read_answer(ctx);
     if (rtrim(answer).empty()) stop_run(1);
-    cs.parent = NUCCASE(padded(answer, 7));
+    cs.parent = NUCCASE(pad(answer, 7));
   }
   if (cs.stable) return;
 
@@ -241,7 +235,7 @@ void NUCIN(RunContext& ctx, CaseData& cs) {
     const std::string choice = ask_choice(ctx, "(e)xit, or (s)elect another nuclide", {"e", "s"}, "s");
     if (choice == "e") stop_run(1);
     show_prompt(ctx, " Input parent nuclide (e.g., Sr-90) -> ");
-    cs.parent = NUCCASE(padded(read_answer(ctx), 7));
+    cs.parent = NUCCASE(pad(read_answer(ctx), 7));
   }
   index.close();
 }
@@ -316,7 +310,7 @@ std::string next_lngdef_line(RunContext& ctx, TextReader& list, const std::strin
 void LNGDEF(RunContext& ctx, const std::string& parent, TextReader& list, int& count, std::string& file,
             std::string& description) {
   file.assign(12, ' ');
-  const std::string p = padded(parent, 7);
+  const std::string p = pad(parent, 7);
   std::string key;
   if (p[2] == '-')
     key = p.substr(0, 2);
@@ -331,13 +325,13 @@ void LNGDEF(RunContext& ctx, const std::string& parent, TextReader& list, int& c
     if (line.compare(0, 3, "ELE") == 0) break;
   }
   for (;;) {
-    const std::string head = padded(next_lngdef_line(ctx, list, "before the \"END\" line"), 4);
+    const std::string head = pad(next_lngdef_line(ctx, list, "before the \"END\" line"), 4);
     if (head.compare(0, 3, "END") == 0) return;
     const auto n = int_field(head.substr(2, 2));
     if (!n || *n < 0) lngdef_error(ctx, "the number of files of entry \"" + rtrim(head) + "\" cannot be read;");
     std::vector<std::string> stems, descs;
     for (long long k = 0; k < *n; ++k) {
-      const std::string fl = padded(next_lngdef_line(ctx, list, "inside the entry " + head.substr(0, 2)), 42);
+      const std::string fl = pad(next_lngdef_line(ctx, list, "inside the entry " + head.substr(0, 2)), 42);
       stems.push_back(fl.substr(3, 8));
       descs.push_back(fl.substr(12, 30));
     }
@@ -345,7 +339,7 @@ void LNGDEF(RunContext& ctx, const std::string& parent, TextReader& list, int& c
     if (*n == 0) lngdef_error(ctx, "the entry of element " + rtrim(key) + " lists no lung files;");
     if (*n == 1) {
       if (rtrim(stems[0]).empty()) lngdef_error(ctx, "the entry of element " + rtrim(key) + " has a blank file name;");
-      file = padded(rtrim(stems[0]) + ".lng", 12);
+      file = pad(rtrim(stems[0]) + ".lng", 12);
       description = descs[0];
       count = 1;
       return;
@@ -371,7 +365,7 @@ void LNGDEF(RunContext& ctx, const std::string& parent, TextReader& list, int& c
     const int chosen = pick[0] - '0';
     if (rtrim(stems[chosen - 1]).empty())
       lngdef_error(ctx, "the entry of element " + rtrim(key) + " has a blank file name;");
-    file = padded(rtrim(stems[chosen - 1]) + ".lng", 12);
+    file = pad(rtrim(stems[chosen - 1]) + ".lng", 12);
     description = descs[chosen - 1];
     return;
   }
@@ -450,7 +444,7 @@ void TITLES(RunContext& ctx, std::array<std::string, kMaxTitles + 1>& titles, in
   count = 0;
   for (int i = 1; i <= limit; ++i) {
     show_prompt(ctx, " " + ff::fmt("(I3)", i) + ". ");
-    const std::string line = padded(read_answer(ctx), kTitleWidth);
+    const std::string line = pad(read_answer(ctx), kTitleWidth);
     if (rtrim(line).empty()) break;
     titles[i] = line;
     count = i;
@@ -482,7 +476,7 @@ std::string folder_with_backslash(const std::string& text) {
 
 void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::string>& records, CaseData& cs) {
   if (records.empty()) casedat_error(ctx, 1, "the record is missing.");
-  const std::string r1 = padded(records[0], 19);
+  const std::string r1 = pad(records[0], 19);
   cs.parent = r1.substr(0, 7);
   cs.route = r1[8];
   char dose = r1[10];
@@ -515,7 +509,7 @@ void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::str
     casedat_error(ctx, 1, std::string("dose type \"") + dose + "\" is not A (absorbed) or E (equivalent).");
 
   if (records.size() < 2) casedat_error(ctx, 2, "the record is missing.");
-  const std::string r2 = padded(records[1], 83);
+  const std::string r2 = pad(records[1], 83);
   ctx.BioDir = folder_with_backslash(r2.substr(0, 32));
   const std::string f1 = rtrim(r2.substr(51, 32));
   ctx.F1Dir = f1.empty() ? ctx.BioDir : f1 + "\\";
@@ -525,7 +519,7 @@ void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::str
   cs.SpecF1 = spf1.empty() ? "" : spf1 + ".gf1";
 
   if (records.size() < 3) casedat_error(ctx, 3, "the record is missing.");
-  const std::string r3 = padded(records[2], 50);
+  const std::string r3 = pad(records[2], 50);
   for (int i = 1; i <= cs.nexp; ++i) {
     const auto a = int_field(r3.substr(static_cast<size_t>(5 * (i - 1)), 5));
     if (!a || *a < 0) casedat_error(ctx, 3, "age " + std::to_string(i) + " cannot be read.");
@@ -538,7 +532,7 @@ void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::str
     return;
   }
   if (records.size() < 4) casedat_error(ctx, 4, "the record is missing.");
-  const std::string r4 = padded(records[3], 20);
+  const std::string r4 = pad(records[3], 20);
   const char ex = r4[0];
   if (ex != 'E' && ex != 'e' && ex != 'O' && ex != 'o') fatal(ctx, {" Error: occupational or environmental intakes?"});
   cs.Exposure = static_cast<char>(std::tolower(static_cast<unsigned char>(ex)));
@@ -598,7 +592,7 @@ void INITCOND(RunContext& ctx, const ModelState& model, const CaseData& cs, int 
   double total = 0.0;
   for (int j = 1; j <= model.ncomp; ++j) {
     if (X[j] == 0.0) continue;
-    log_text(ctx, " " + padded(model.compnam[j], 10) + " =" + ff::fmt("(1PE10.3)", X[j]));
+    log_text(ctx, " " + pad(model.compnam[j], 10) + " =" + ff::fmt("(1PE10.3)", X[j]));
     total += X[j];
   }
   log_text(ctx, "      Total =" + ff::fmt("(1PE10.3)", total));

@@ -40,6 +40,16 @@ class ListLines {
   void skip(int n) {
     for (int k = 0; k < n; ++k) next();
   }
+  // Reads block headers up to the next block of the element (its n entries follow), skipping
+  // the blocks of other elements; false at the section's "END" line.
+  bool element_block(const std::string& key, int& n) {
+    for (std::string l = next(); l.rfind("END", 0) != 0; l = next()) {
+      n = count(l);
+      if (columns(l, 1, 2) == key) return true;
+      skip(n);
+    }
+    return false;
+  }
 
  private:
   RunContext& ctx_;
@@ -49,7 +59,7 @@ class ListLines {
 
 bool begins(const std::string& line, const char* key) { return line.rfind(key, 0) == 0; }
 
-std::string stem_file(const std::string& stem, const char* ext) { return trim_right(stem) + ext; }
+std::string stem_file(const std::string& stem, const char* ext) { return rtrim(stem) + ext; }
 
 // Two-line structure error of a list, the same text to the log and the console.
 [[noreturn]] void structure_error(RunContext& ctx, const std::string& log1, const std::string& con1,
@@ -59,6 +69,22 @@ std::string stem_file(const std::string& stem, const char* ext) { return trim_ri
   console_line(ctx, con1);
   console_line(ctx, second);
   stop_run(1);
+}
+
+// Shows the n entries of one element that serve the intake mode, numbered under the heading,
+// and offers the first three of them as file names with the extension; returns how many it showed.
+int show_alternatives(RunContext& ctx, ListLines& in, int n, char InMode, const char* heading, const char* ext,
+                      std::vector<std::string>& offered) {
+  int shown = 0;
+  for (int k = 0; k < n; ++k) {
+    const std::string e = in.next();
+    if (!mode_matches(columns(e, 13, 1)[0], InMode)) continue;
+    if (shown == 0) console_line(ctx, heading);
+    ++shown;
+    console_line(ctx, ff::fmt("(3X,I2,'. ',A8,': ',A30)", shown, columns(e, 4, 8), columns(e, 15, 30)));
+    if (offered.size() < 3) offered.push_back(stem_file(columns(e, 4, 8), ext));
+  }
+  return shown;
 }
 
 // The user's choice among the offered alternatives (1 to 3).
@@ -84,12 +110,7 @@ void BIODEF(RunContext& ctx, ModelState&, const Chain& chain, char InMode, TextR
                     " Error in BIODEF.DAT: unable to find nuclide delimiter.",
                     " Check BIODEF.DAT for proper structure of file.");
   // 2. By nuclide.
-  for (std::string l = in.next(); !begins(l, "END"); l = in.next()) {
-    const int n = in.count(l);
-    if (columns(l, 1, 2) != key) {
-      in.skip(n);
-      continue;
-    }
+  for (int n = 0; in.element_block(key, n);) {
     for (int k = 0; k < n; ++k) {
       const std::string e = in.next();
       const bool nuclide = columns(e, 4, 7) == parent || columns(e, 4, 4) == "Rest";
@@ -104,12 +125,7 @@ void BIODEF(RunContext& ctx, ModelState&, const Chain& chain, char InMode, TextR
     structure_error(ctx, " Error in BIODEF.DAT: unable to find intake delimiter.",
                     " Error in BIODEF.DAT: unable to find intake delimiter.",
                     " Check BIODEF.DAT for proper structure of file.");
-  for (std::string l = in.next(); !begins(l, "END"); l = in.next()) {
-    const int n = in.count(l);
-    if (columns(l, 1, 2) != key) {
-      in.skip(n);
-      continue;
-    }
+  for (int n = 0; in.element_block(key, n);) {
     for (int k = 0; k < n; ++k) {
       const std::string e = in.next();
       if (mode_matches(columns(e, 13, 1)[0], InMode)) {
@@ -125,30 +141,16 @@ void BIODEF(RunContext& ctx, ModelState&, const Chain& chain, char InMode, TextR
     structure_error(ctx, " Error in $BIODEF.DAT: unable to find user delimiter.",
                     " Error in $BIODEF.DAT: unable to find user delimiter.",
                     " Check $BIODEF.DAT for proper structure of file.");
-  for (std::string l = in.next(); !begins(l, "END"); l = in.next()) {
-    const int n = in.count(l);
-    if (columns(l, 1, 2) != key) {
-      in.skip(n);
-      continue;
-    }
-    std::vector<std::string> offered;
-    int shown = 0;
-    for (int k = 0; k < n; ++k) {
-      const std::string e = in.next();
-      if (!mode_matches(columns(e, 13, 1)[0], InMode)) continue;
-      if (shown == 0) console_line(ctx, " Select desired biokinetics:");
-      ++shown;
-      console_line(ctx, ff::fmt("(3X,I2,'. ',A8,': ',A30)", shown, columns(e, 4, 8), columns(e, 15, 30)));
-      if (offered.size() < 3) offered.push_back(stem_file(columns(e, 4, 8), ".def"));
-    }
-    if (shown == 0 || shown > 3) {
-      log_line(ctx, " Error in $BIODEF.DAT file.");
-      console_line(ctx, " Error in $BIODEF.DAT file");
-      stop_run(1);
-    }
-    DefFile = choose(ctx, offered, "biokinetic file");
-    return;
+  int n = 0;
+  if (!in.element_block(key, n)) return;
+  std::vector<std::string> offered;
+  const int shown = show_alternatives(ctx, in, n, InMode, " Select desired biokinetics:", ".def", offered);
+  if (shown == 0 || shown > 3) {
+    log_line(ctx, " Error in $BIODEF.DAT file.");
+    console_line(ctx, " Error in $BIODEF.DAT file");
+    stop_run(1);
   }
+  DefFile = choose(ctx, offered, "biokinetic file");
 }
 
 void F1DEF(RunContext& ctx, ModelState&, const Chain& chain, char InMode, TextReader& list,
@@ -156,13 +158,13 @@ void F1DEF(RunContext& ctx, ModelState&, const Chain& chain, char InMode, TextRe
   ListLines in(ctx, list, "$F1DEF.DAT");
   const std::string key = element_key(columns(chain.name[1], 1, 7));
   // 1. Stem of the systemic file.
-  const std::string def = trim_right(DefFile);
+  const std::string def = rtrim(DefFile);
   const std::string stem = def.substr(0, def.find('.'));
   // 2. By systemic file: the whole trimmed stem must match.
   for (;;)
     if (begins(in.next(), "BIO")) break;
   for (std::string l = in.next(); !begins(l, "END"); l = in.next()) {
-    if (trim_right(columns(l, 1, 8)) == stem && mode_matches(columns(l, 10, 1)[0], InMode)) {
+    if (rtrim(columns(l, 1, 8)) == stem && mode_matches(columns(l, 10, 1)[0], InMode)) {
       F1File = stem_file(columns(l, 12, 8), ".gf1");
       return;
     }
@@ -175,32 +177,18 @@ void F1DEF(RunContext& ctx, ModelState&, const Chain& chain, char InMode, TextRe
   // 4. A batch run asks nothing.
   if (ctx.batch) return;
   // 5. The user's alternatives.
-  for (std::string l = in.next(); !begins(l, "END"); l = in.next()) {
-    const int n = in.count(l);
-    if (columns(l, 1, 2) != key) {
-      in.skip(n);
-      continue;
-    }
-    std::vector<std::string> offered;
-    int shown = 0;
-    for (int k = 0; k < n; ++k) {
-      const std::string e = in.next();
-      if (!mode_matches(columns(e, 13, 1)[0], InMode)) continue;
-      if (shown == 0) console_line(ctx, " Select desired f1 data file:");
-      ++shown;
-      console_line(ctx, ff::fmt("(3X,I2,'. ',A8,': ',A30)", shown, columns(e, 4, 8), columns(e, 15, 30)));
-      if (offered.size() < 3) offered.push_back(stem_file(columns(e, 4, 8), ".gf1"));
-    }
-    if (shown > 3) {
-      log_line(ctx, " Error in $F1DEF.DAT file, file can not");
-      log_line(ctx, " contain more that 3 choices.");
-      console_line(ctx, " Error in $F1DEF.DAT file.  File should not");
-      console_line(ctx, " contain more that 3 choices.");
-      stop_run(1);
-    }
-    F1File = shown == 0 ? std::string(12, ' ') : choose(ctx, offered, "f1 data file");
-    return;
+  int n = 0;
+  if (!in.element_block(key, n)) return;
+  std::vector<std::string> offered;
+  const int shown = show_alternatives(ctx, in, n, InMode, " Select desired f1 data file:", ".gf1", offered);
+  if (shown > 3) {
+    log_line(ctx, " Error in $F1DEF.DAT file, file can not");
+    log_line(ctx, " contain more that 3 choices.");
+    console_line(ctx, " Error in $F1DEF.DAT file.  File should not");
+    console_line(ctx, " contain more that 3 choices.");
+    stop_run(1);
   }
+  F1File = shown == 0 ? std::string(12, ' ') : choose(ctx, offered, "f1 data file");
 }
 
 }  // namespace qiro::torvale

@@ -9,11 +9,6 @@ namespace qiro::torvale {
 
 using decay::pad;
 
-std::string rtrim(std::string_view s) {
-  std::size_t e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 namespace {
 
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }

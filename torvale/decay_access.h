@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "support/decaydata.h"
+#include "support/text.h"
 #include "torvale/context.h"
 #include "torvale/model_state.h"
 
@@ -53,6 +54,6 @@ std::string Blank2U(std::string_view in);  // inner blanks (before the last non-
 std::string U2Blank(std::string_view in);  // every "_" to a blank
 
 // Trimmed text (without trailing blanks).
-std::string rtrim(std::string_view s);
+using qiro::rtrim;
 
 }  // namespace qiro::torvale

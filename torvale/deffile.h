@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/textfile.h"
 #include "torvale/context.h"
+#include "torvale/modelfile.h"
 
 namespace qiro::torvale {
 
@@ -33,12 +33,10 @@ class DefFile {
   // file that ends first (unless end_ok) or holds more than kMaxTransferLines transfer lines.
   bool next(DefTransfer& t, bool with_rates, bool end_ok = false);
   int line_number() const { return in_.line_number(); }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return in_.path(); }
 
  private:
-  RunContext& ctx_;
-  std::string path_, routine_;
-  TextReader in_;
+  ModelLines in_;
   std::vector<int> ages_;
   std::vector<std::string> labels_;
   int count_ = 0;

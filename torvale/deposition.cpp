@@ -101,51 +101,43 @@ struct DepHeader {
   fatal(ctx, lines);
 }
 
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // Record 2, the AMAD records and the record with RECL and the data format.
 DepHeader read_dep_header(RunContext& ctx, const std::string& path) {
   TextReader in(path);
-  if (!in.is_open()) dep_fatal(ctx, "unable to open file", "\"" + trimmed(path) + "\"");
+  if (!in.is_open()) dep_fatal(ctx, "unable to open file", "\"" + rtrim(path) + "\"");
   DepHeader h;
   auto line = [&]() -> std::string {
     auto l = in.next();
-    if (!l) dep_fatal(ctx, "end of file in the header of", "\"" + trimmed(path) + "\"");
+    if (!l) dep_fatal(ctx, "end of file in the header of", "\"" + rtrim(path) + "\"");
     return *l;
-  };
-  auto col = [](const std::string& s, size_t from, size_t width) {
-    return from < s.size() ? s.substr(from, width) : std::string();
   };
   try {
     line();
     const std::string r2 = line();
-    h.NAMAD = static_cast<int>(ff::read_int_field(col(r2, 0, 4)));
-    h.M = static_cast<int>(ff::read_int_field(col(r2, 4, 4)));
-    if (h.NAMAD < 0) dep_fatal(ctx, "negative number of AMAD values in", "\"" + trimmed(path) + "\"");
+    h.NAMAD = static_cast<int>(ff::read_int_field(cols(r2, 0, 4)));
+    h.M = static_cast<int>(ff::read_int_field(cols(r2, 4, 4)));
+    if (h.NAMAD < 0) dep_fatal(ctx, "negative number of AMAD values in", "\"" + rtrim(path) + "\"");
     int left = h.NAMAD;
     do {
       const std::string r = line();
       for (int k = 0; k < 15 && left > 0; ++k, --left)
-        h.lnAmad.push_back(ff::read_real_field(col(r, 6 * k, 6)));
+        h.lnAmad.push_back(ff::read_real_field(cols(r, 6 * k, 6)));
     } while (left > 0);
     const std::string r4 = line();
-    h.RECL = static_cast<int>(ff::read_int_field(col(r4, 0, 4)));
-    h.format = trimmed(col(r4, 5, 12));
+    h.RECL = static_cast<int>(ff::read_int_field(cols(r4, 0, 4)));
+    h.format = rtrim(cols(r4, 5, 12));
   } catch (const ff::FormatError&) {
     dep_fatal(ctx, "unreadable header line " + std::to_string(in.line_number()) + " in",
-              "\"" + trimmed(path) + "\"");
+              "\"" + rtrim(path) + "\"");
   }
   if (h.M < 1 || h.M > kMaxDepEntries)
     dep_fatal(ctx, "number of deposition entries M =" + ff::fmt("(I4)", h.M),
-              "is outside 1 to " + std::to_string(kMaxDepEntries) + " in \"" + trimmed(path) + "\"");
-  if (h.NAMAD == 1) dep_fatal(ctx, "at least two AMAD values are needed in", "\"" + trimmed(path) + "\"");
+              "is outside 1 to " + std::to_string(kMaxDepEntries) + " in \"" + rtrim(path) + "\"");
+  if (h.NAMAD == 1) dep_fatal(ctx, "at least two AMAD values are needed in", "\"" + rtrim(path) + "\"");
   for (size_t k = 0; k < h.lnAmad.size(); ++k) {
     const double a = h.lnAmad[k];
     if (!(a > 0.0) || (k > 0 && !(a > std::exp(h.lnAmad[k - 1]))))
-      dep_fatal(ctx, "AMAD values must be positive and increasing in", "\"" + trimmed(path) + "\"");
+      dep_fatal(ctx, "AMAD values must be positive and increasing in", "\"" + rtrim(path) + "\"");
     h.lnAmad[k] = std::log(a);
   }
   return h;
@@ -163,17 +155,17 @@ void DEP66(RunContext& ctx, ModelState& model, char Exposure, float AMAD) {
     try {
       fmt_rec = ff::Format(h.format);
     } catch (const ff::FormatError&) {
-      dep_fatal(ctx, "the record format \"" + h.format + "\" cannot be read in", "\"" + trimmed(path) + "\"");
+      dep_fatal(ctx, "the record format \"" + h.format + "\" cannot be read in", "\"" + rtrim(path) + "\"");
     }
   }
   RecordFile rf;
-  if (!rf.open(path, RecordFile::Mode::read)) dep_fatal(ctx, "unable to open file", "\"" + trimmed(path) + "\"");
+  if (!rf.open(path, RecordFile::Mode::read)) dep_fatal(ctx, "unable to open file", "\"" + rtrim(path) + "\"");
   // The records are read by number: the stated length must be the file's own (with or
   // without its line end), or every record read would be the wrong one.
   if (h.RECL != rf.record_length() && h.RECL != rf.record_length() + rf.line_end_length())
     dep_fatal(ctx, "record length" + ff::fmt("(I5)", h.RECL) + " stated in the file differs from its records (" +
                        std::to_string(rf.record_length()) + " characters)",
-              "\"" + trimmed(path) + "\"");
+              "\"" + rtrim(path) + "\"");
   LungDeposition& dep = model.dep;
   dep.M = h.M;
   // 4. Point of evaluation.
@@ -188,13 +180,13 @@ void DEP66(RunContext& ctx, ModelState& model, char Exposure, float AMAD) {
   // 6. One entry from one record.
   auto entry = [&](int record) -> float {
     auto rec = rf.read(record);
-    if (!rec) dep_fatal(ctx, "record" + ff::fmt("(I4)", record) + " is missing in", "\"" + trimmed(path) + "\"");
+    if (!rec) dep_fatal(ctx, "record" + ff::fmt("(I4)", record) + " is missing in", "\"" + rtrim(path) + "\"");
     if (h.NAMAD == 0) {
       try {
         return static_cast<float>(ff::read_real_field(rec->size() > 97 ? rec->substr(97, 10) : std::string()));
       } catch (const ff::FormatError&) {
         dep_fatal(ctx, "unreadable fraction in record" + ff::fmt("(I4)", record) + " of",
-                  "\"" + trimmed(path) + "\"");
+                  "\"" + rtrim(path) + "\"");
       }
     }
     std::string label;
@@ -205,12 +197,12 @@ void DEP66(RunContext& ctx, ModelState& model, char Exposure, float AMAD) {
       ff::read_record(fmt_rec, *rec, targets);
     } catch (const std::exception&) {
       dep_fatal(ctx, "unreadable fractions in record" + ff::fmt("(I4)", record) + " of",
-                "\"" + trimmed(path) + "\"");
+                "\"" + rtrim(path) + "\"");
     }
     for (auto& f : frac) {
       if (!(f > 0.0))
         dep_fatal(ctx, "deposition fractions must be positive; record" + ff::fmt("(I4)", record) + " of",
-                  "\"" + trimmed(path) + "\"");
+                  "\"" + rtrim(path) + "\"");
       f = std::log(f);
     }
     std::vector<double> d(h.NAMAD);

@@ -14,7 +14,7 @@ namespace {
 // Element symbol of a member: the first character when the second is "-", else the first two.
 std::string symbol_of(const std::string& name) {
   if (name.size() >= 2 && name[1] == '-') return name.substr(0, 1);
-  return trim_right(name.substr(0, 2));
+  return rtrim(name.substr(0, 2));
 }
 
 struct F1Table {
@@ -69,17 +69,17 @@ std::string root_prefix(const RunContext& ctx) {
 // Creates a missing f1 file from the console; the file appears under its name only when complete.
 void create_f1_file(RunContext& ctx, const Chain& chain, int m, const std::string& path) {
   show(ctx, " ");
-  show(ctx, " The f1 file for " + trim_right(chain.name[m]) + " does not exist!");
+  show(ctx, " The f1 file for " + rtrim(chain.name[m]) + " does not exist!");
   if (ctx.batch || !AskYesNo(ctx, "Do you want to create the file now", 'n')) {
     log_line(ctx, "Computations terminated; f1 file does not exists.");
     stop_run(1);
   }
   show(ctx, " ");
-  show(ctx, " Creating f1 file for " + fx(chain.name[m], 7));
+  show(ctx, " Creating f1 file for " + pad(chain.name[m], 7));
   AtomicTextWriter out(path);
   if (!out.is_open())
     fatal(ctx, {" **** FATAL ERROR in subr. TIMEF1: the f1 file cannot be created:", "      \"" + path + "\" ****"});
-  out.write_line("This file is " + trim_right(path));
+  out.write_line("This file is " + rtrim(path));
   show_prompt(ctx, " Input number of ages -> ");
   int n = 0;
   try {
@@ -116,13 +116,13 @@ void create_f1_file(RunContext& ctx, const Chain& chain, int m, const std::strin
 }  // namespace
 
 std::string f1_path(const RunContext& ctx, const Chain& chain, const std::string& F1File, int m, char LungCls) {
-  const std::string dir = trim_right(ctx.F1Dir);
+  const std::string dir = rtrim(ctx.F1Dir);
   const std::string S = symbol_of(chain.name[m]);
-  const bool own = m == 1 && !trim_right(F1File).empty();
+  const bool own = m == 1 && !rtrim(F1File).empty();
   const bool c_blank = LungCls == ' ' || LungCls == '\0';
   std::string first;
   if (own)
-    first = dir + trim_right(F1File);
+    first = dir + rtrim(F1File);
   else if (c_blank)
     first = dir + S + ".gf1";
   else
@@ -163,7 +163,7 @@ void DATAF1(RunContext& ctx, ModelState& model, const Chain& chain, const std::s
     log_line(ctx, " Compartment names are:");
     std::string names;
     for (int i = 1; i <= model.ncomp; ++i) {
-      names += fx(model.compnam[i], 10) + " ";
+      names += pad(model.compnam[i], 10) + " ";
       if (i % 50 == 0 || i == model.ncomp) {
         log_line(ctx, names);
         names.clear();

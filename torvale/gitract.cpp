@@ -13,7 +13,7 @@ namespace {
 void register_gi_name(RunContext& ctx, ModelState& model, const std::string& n, const std::string& routine,
                       const std::string& file) {
   if (n.empty())
-    fatal(ctx, {" Error in " + routine + "; reading file " + trim_right(file),
+    fatal(ctx, {" Error in " + routine + "; reading file " + rtrim(file),
                 " Encounter a zero length compartment."});
   if (n.rfind("feces", 0) == 0)
     model.compnam[kSlotFeces] = n;
@@ -51,12 +51,12 @@ void gi_first_pass(RunContext& ctx, ModelState& model, const std::string& RouteF
     if (!registering) continue;
     register_gi_name(ctx, model, d, routine, RouteFile);
     register_gi_name(ctx, model, r, routine, RouteFile);
-    trace(ctx, ff::fmt("(I3,1X,A10,1X,A10)", line, fx(d, 10), fx(r, 10)));
+    trace(ctx, ff::fmt("(I3,1X,A10,1X,A10)", line, pad(d, 10), pad(r, 10)));
   }
 }
 
 [[noreturn]] void gi_not_found(RunContext& ctx, ModelState& model, const std::string& d, const std::string& r) {
-  const std::string pair = ff::fmt("(A10,A,A10)", fx(d, 10), " or ", fx(r, 10));
+  const std::string pair = ff::fmt("(A10,A,A10)", pad(d, 10), " or ", pad(r, 10));
   log_line(ctx, " Error in DATAGIT.");
   log_line(ctx, " Can not find the following compartment(s):");
   log_line(ctx, pair);
@@ -65,7 +65,7 @@ void gi_first_pass(RunContext& ctx, ModelState& model, const std::string& RouteF
   console_line(ctx, "  " + pair);
   std::string names;
   for (int i = 1; i <= model.ncomp; ++i) {
-    names += fx(model.compnam[i], 10);
+    names += pad(model.compnam[i], 10);
     if (i % 30 == 0 || i == model.ncomp) {
       console_line(ctx, "  Array contains: " + names);
       names.clear();
@@ -98,7 +98,7 @@ void DATAGIT(RunContext& ctx, ModelState& model, const Chain& chain, const std::
   while (f.next(t, true)) {
     const std::vector<float> g = onto_grid(model, f.ages(), t.rates);
     if (ctx.trace) {
-      std::string line = " " + fx(t.donor, 10) + "-> " + fx(t.receiver, 10);
+      std::string line = " " + pad(t.donor, 10) + "-> " + pad(t.receiver, 10);
       for (int k = 1; k <= model.nagegrid; ++k) line += ff::fmt("(1PE9.2)", g[k]);
       trace(ctx, line);
     }

@@ -19,14 +19,8 @@ namespace qiro::torvale {
 
 namespace {
 
-std::string padded(const std::string& s, size_t n) {
-  std::string out = s.substr(0, std::min(s.size(), n));
-  out.resize(n, ' ');
-  return out;
-}
-
 std::string dotted74(const std::string& text) {
-  std::string r = padded(text, 74);
+  std::string r = pad(text, 74);
   r[73] = '.';
   return r;
 }
@@ -62,8 +56,7 @@ void start_up(TorvaleRun& run, const std::vector<std::string>& args) {
   run.ctx.trace = false;
   run.ctx.batch = false;
   for (const auto& arg : args) {
-    std::string key = arg.substr(0, std::min<size_t>(8, arg.size()));
-    for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = lower(arg.substr(0, std::min<size_t>(8, arg.size())));
     if (key.compare(0, 5, "trace") == 0) {
       run.ctx.trace = true;
       continue;
@@ -113,8 +106,8 @@ void console_case(TorvaleRun& run) {
                      {"Can not find the ini file \\INI\\QIROMENU.INI", "Check the INI subdirectory for the above file",
                       "and restore from the distribution disk.", "TORVALE execution is terminated."});
   lines->resize(std::max<size_t>(lines->size(), 3));
-  const std::string BioFolder = padded((*lines)[1], 32);
-  const std::string WorkFolder = padded((*lines)[2], 12);
+  const std::string BioFolder = pad((*lines)[1], 32);
+  const std::string WorkFolder = pad((*lines)[2], 12);
   run.ctx.BioDir = run.cs.root + "dat" + rtrim(BioFolder) + "\\";
   run.ctx.F1Dir = run.ctx.BioDir;
   // Both lines shown whole, so that their colons stand one above the other.
@@ -123,7 +116,7 @@ void console_case(TorvaleRun& run) {
   show(run.ctx, " ");
 
   show_prompt(run.ctx, " Input parent nuclide (e.g., Sr-90) -> ");
-  run.cs.parent = NUCCASE(padded(read_answer(run.ctx), 7));
+  run.cs.parent = NUCCASE(pad(read_answer(run.ctx), 7));
   NUCIN(run.ctx, run.cs);
   case_dialog(run.ctx, run.model, run.cs);
   clear_screen(run);
@@ -178,10 +171,10 @@ void case_summary(TorvaleRun& run) {
   const std::string bio = run.ctx.BioDir.empty() ? "" : run.ctx.BioDir.substr(0, run.ctx.BioDir.size() - 1);
   const std::string f1 = run.ctx.F1Dir.empty() ? "" : run.ctx.F1Dir.substr(0, run.ctx.F1Dir.size() - 1);
   put("Biokinetic directory: " + bio);
-  if (!rtrim(run.cs.SpecBio).empty()) put("Special Biokinetic file: " + padded(run.cs.SpecBio, 12));
-  if (run.cs.route == 'h' && !rtrim(run.cs.SpecLng).empty()) put("Special Inhalation file: " + padded(run.cs.LungFile, 12));
+  if (!rtrim(run.cs.SpecBio).empty()) put("Special Biokinetic file: " + pad(run.cs.SpecBio, 12));
+  if (run.cs.route == 'h' && !rtrim(run.cs.SpecLng).empty()) put("Special Inhalation file: " + pad(run.cs.LungFile, 12));
   put("f1 data  directory: " + f1);
-  if (!rtrim(run.cs.SpecF1).empty()) put("Special f_1 file: " + padded(run.cs.SpecF1, 12));
+  if (!rtrim(run.cs.SpecF1).empty()) put("Special f_1 file: " + pad(run.cs.SpecF1, 12));
   if (run.chain.nspec > 1) {
     put("Chain length: " + ff::fmt("(I3)", run.chain.nspec));
     put(run.cs.KinOpt == 'i' || run.cs.KinOpt == 'I' ? "Biokinetics: Independent" : "Biokinetics: Shared");
@@ -198,7 +191,7 @@ void first_age_setup(TorvaleRun& run) {
   run.steps = TIMIN(ctx);
 
   int Trunc = 0;
-  run.chain.name[1] = padded(cs.parent, 7);
+  run.chain.name[1] = pad(cs.parent, 7);
   if (cs.stable) {
     run.chain.nspec = 1;
     Trunc = -1;
@@ -224,14 +217,14 @@ void first_age_setup(TorvaleRun& run) {
 
   BiomodelArgs a;
   a.titles = cs.titles;
-  a.F1File = padded(cs.SpecF1, 12);
-  a.DefFile = padded(cs.SpecBio, 12);
+  a.F1File = pad(cs.SpecF1, 12);
+  a.DefFile = pad(cs.SpecBio, 12);
   a.numtim = run.NumWrt;
   a.ntitle = cs.ntitle;
   a.ages = cs.ages;
   a.AMAD = cs.AMAD;
   a.LungCls = cs.LungCls;
-  a.RouteFile = padded(cs.LungFile, 12);
+  a.RouteFile = pad(cs.LungFile, 12);
   a.nexp = cs.nexp;
   a.age_index = 1;
   a.InMode = cs.route;
@@ -335,7 +328,7 @@ void age_loop(TorvaleRun& run) {
     if (k == 1) run.IndexPath = rtrim(index);
     log_text(run, "Activities written to file: " + stem + ".act");
     log_text(run, "Title lines (" + std::to_string(cs.ntitle) + ") follow, if any:");
-    for (int t = 1; t <= cs.ntitle; ++t) log_text(run, "    " + padded(cs.titles[t], 75));
+    for (int t = 1; t <= cs.ntitle; ++t) log_text(run, "    " + pad(cs.titles[t], 75));
     if (ctx.trace) log_text(run, "TORVALE is in trace mode!");
     if (k == 1) first_age_setup(run);
     age_computation(run, stem, k);

@@ -24,59 +24,27 @@ LungKind lung_kind(const ModelState& model, const std::string& file) {
     default: break;
   }
   if (file.rfind("icrp", 0) != 0) return LungKind::special;
-  std::string l = file;
-  for (auto& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string l = lower(file);
   return l.rfind("icrp66", 0) == 0 ? LungKind::icrp66 : LungKind::icrp30;
 }
 
 // A lung file read line by line, with its read errors.
-class LungReader {
+class LungReader : public ModelLines {
  public:
-  LungReader(RunContext& ctx, const std::string& path, const std::string& routine)
-      : ctx_(ctx), path_(trim_right(path)), routine_(routine), in_(path_) {
-    if (!in_.is_open()) read_error(ctx_, routine_, path_, 0, "the file cannot be opened");
-  }
-  std::string line(const char* where) {
-    auto l = in_.next();
-    if (!l) read_error(ctx_, routine_, path_, in_.line_number(), std::string("end of file ") + where);
-    return *l;
-  }
-  std::optional<std::string> maybe_line() { return in_.next(); }
-  int number(const std::string& field, const char* what) {
-    try {
-      return static_cast<int>(ff::read_int_field(field));
-    } catch (const ff::FormatError&) {
-      read_error(ctx_, routine_, path_, in_.line_number(), std::string(what) + " cannot be read");
-    }
-  }
-  float real(const std::string& field, const char* what) {
-    try {
-      return static_cast<float>(ff::read_real_field(field));
-    } catch (const ff::FormatError&) {
-      read_error(ctx_, routine_, path_, in_.line_number(), std::string(what) + " cannot be read");
-    }
-  }
+  using ModelLines::ModelLines;
   // Line 2: N, and M for a special file; lines 3-4 skipped.
   void counts(int& N, int* M) {
     line("in the header");
     const std::string l2 = line("in the header");
     N = number(columns(l2, 1, 4), "the number of compartment lines");
     if (M) *M = number(columns(l2, 5, 4), "the number of deposition entries");
-    if (N < 0) read_error(ctx_, routine_, path_, in_.line_number(), "the number of compartment lines is negative");
+    if (N < 0) fail("the number of compartment lines is negative");
     if (M && (*M < 0 || *M > kMaxDepEntries || *M > N))
-      read_error(ctx_, routine_, path_, in_.line_number(),
-                 "the number of deposition entries M =" + ff::fmt("(I4)", *M) + " is outside 0 to " +
-                     std::to_string(kMaxDepEntries) + " (and at most N)");
+      fail("the number of deposition entries M =" + ff::fmt("(I4)", *M) + " is outside 0 to " +
+           std::to_string(kMaxDepEntries) + " (and at most N)");
     line("in the header");
     line("in the header");
   }
-  int line_number() const { return in_.line_number(); }
-  const std::string& path() const { return path_; }
-
- private:
-  RunContext& ctx_;
-  std::string path_, routine_;
-  TextReader in_;
 };
 
 }  // namespace
@@ -84,7 +52,7 @@ class LungReader {
 void TIMELNG(RunContext& ctx, ModelState& model, const Chain&, const std::string& RouteFile) {
   // 1. Locate, record and open the file.
   const std::string path = locate_model_file(ctx, RouteFile, "", "ini ", "LNG file rd in subr. TIMELNG  was:", true);
-  const LungKind kind = lung_kind(model, trim_right(RouteFile));
+  const LungKind kind = lung_kind(model, rtrim(RouteFile));
   LungReader in(ctx, path, "TIMELNG");
   // 2. Trace heading.
   trace(ctx, "LNG/GI-Tract Compartments");
@@ -114,13 +82,13 @@ void TIMELNG(RunContext& ctx, ModelState& model, const Chain&, const std::string
       const float f = in.real(columns(l, 11, 10), "the deposition fraction");
       for (int j = 1; j <= kDepRows; ++j) dep.table[j][i] = f;
     }
-    trace(ctx, ff::fmt("(I3,1X,A10)", i, fx(name, 10)));
+    trace(ctx, ff::fmt("(I3,1X,A10)", i, pad(name, 10)));
   }
 }
 
 void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::string& RouteFile) {
   // 1. Kind of file; locate and open.
-  const LungKind kind = lung_kind(model, trim_right(RouteFile));
+  const LungKind kind = lung_kind(model, rtrim(RouteFile));
   trace(ctx, " fname12 =" + RouteFile);
   const std::string path = locate_model_file(ctx, RouteFile, "", "ini ", "LNG file rd in subr. DATALNG  was:", false);
   LungReader in(ctx, path, "DATALNG");
@@ -137,7 +105,7 @@ void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     if (kind == LungKind::icrp30 && i <= kMaxDepEntries)
       dep.table[1][i] = in.real(columns(l, 11, 5), "the class fraction");
     if (find_comp(model, name) == 0) {
-      const std::string msg = " Error in DATALNG, compartment " + fx(name, 10) + " not found.";
+      const std::string msg = " Error in DATALNG, compartment " + pad(name, 10) + " not found.";
       console_line(ctx, msg);
       log_line(ctx, msg);
       stop_run(1);
@@ -156,8 +124,8 @@ void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     const std::vector<float> g = onto_grid(model, {0}, {rate});
     const std::string d_in = columns(l, 1, 10), r_in = columns(l, 13, 10);
     if (ctx.trace) {
-      trace(ctx, ff::fmt("(A10,A,A10,1PE10.3)", fx(d_in, 10), " ->", fx(r_in, 10), rate));
-      std::string all = ff::fmt("(A10,A,A10)", fx(d_in, 10), " ->", fx(r_in, 10));
+      trace(ctx, ff::fmt("(A10,A,A10,1PE10.3)", pad(d_in, 10), " ->", pad(r_in, 10), rate));
+      std::string all = ff::fmt("(A10,A,A10)", pad(d_in, 10), " ->", pad(r_in, 10));
       for (int k = 1; k <= model.nagegrid; ++k) all += ff::fmt("(1PE10.3)", g[k]);
       trace(ctx, all);
     }
@@ -166,7 +134,7 @@ void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::
     const int d = find_comp(model, dn), r = find_comp(model, rn);
     if (d == 0 || r == 0) {
       const std::vector<std::string> msg{" Error in LNGTRACT.", " Can not find the following compartment(s):",
-                                         ff::fmt("(1X,A10,A,A10)", fx(dn, 10), " or", fx(rn, 10))};
+                                         ff::fmt("(1X,A10,A,A10)", pad(dn, 10), " or", pad(rn, 10))};
       for (const auto& m : msg) log_line(ctx, m);
       for (const auto& m : msg) console_line(ctx, m);
       stop_run(1);

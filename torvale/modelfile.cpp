@@ -28,7 +28,7 @@ void console_line(RunContext& ctx, const std::string& line) {
 void read_error(RunContext& ctx, const std::string& routine, const std::string& path, int line,
                 const std::string& what) {
   std::vector<std::string> lines{" **** FATAL ERROR in subr. " + routine + ": read error in file",
-                                 "      \"" + trim_right(path) + "\""};
+                                 "      \"" + rtrim(path) + "\""};
   if (line > 0)
     lines.push_back("      line" + ff::fmt("(I5)", line) + ": " + what + " ****");
   else
@@ -36,21 +36,37 @@ void read_error(RunContext& ctx, const std::string& routine, const std::string& 
   fatal(ctx, lines);
 }
 
-std::string trim_right(const std::string& s) { return rtrim(s); }
-
-std::string fx(const std::string& s, size_t n) {
-  std::string out = s.substr(0, std::min(s.size(), n));
-  out.resize(n, ' ');
-  return out;
+ModelLines::ModelLines(RunContext& ctx, const std::string& path, const std::string& routine)
+    : ctx_(ctx), path_(rtrim(path)), routine_(routine), in_(path_) {
+  if (!in_.is_open()) read_error(ctx_, routine_, path_, 0, "the file cannot be opened");
 }
 
-std::string columns(const std::string& line, int from, int width) {
-  std::string out(static_cast<size_t>(width), ' ');
-  for (int k = 0; k < width; ++k) {
-    const size_t at = static_cast<size_t>(from - 1 + k);
-    if (at < line.size()) out[static_cast<size_t>(k)] = line[at];
+std::string ModelLines::line(const std::string& where) {
+  auto l = in_.next();
+  if (!l) fail("end of file " + where);
+  return *l;
+}
+
+int ModelLines::number(const std::string& field, const std::string& what) {
+  try {
+    return static_cast<int>(ff::read_int_field(field));
+  } catch (const ff::FormatError&) {
+    fail(what + " cannot be read");
   }
-  return out;
+}
+
+float ModelLines::real(const std::string& field, const std::string& what) {
+  try {
+    return static_cast<float>(ff::read_real_field(field));
+  } catch (const ff::FormatError&) {
+    fail(what + " cannot be read");
+  }
+}
+
+void ModelLines::fail(const std::string& what) { read_error(ctx_, routine_, path_, in_.line_number(), what); }
+
+std::string columns(const std::string& line, int from, int width) {
+  return cols(line, static_cast<size_t>(from - 1), static_cast<size_t>(width));
 }
 
 std::string model_name(const std::string& field) { return rtrim(Blank2U(LCASE(field))); }

@@ -3,9 +3,12 @@
 // fixed sizes (a case beyond them stops with a message instead of overrunning a table).
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/textfile.h"
+#include "support/text.h"
 #include "torvale/context.h"
 #include "torvale/model_state.h"
 
@@ -40,10 +43,30 @@ void wait_enter(RunContext& ctx);
 [[noreturn]] void read_error(RunContext& ctx, const std::string& routine, const std::string& path, int line,
                              const std::string& what);
 
-// Text up to its last non-blank character.
-std::string trim_right(const std::string& s);
-// Text blank-padded or cut to n characters (a fixed-length field for an A edit descriptor).
-std::string fx(const std::string& s, size_t n);
+// A model text file read line by line; every failure ends the run through read_error, naming
+// the routine, the file and the current line.
+class ModelLines {
+ public:
+  // Opens the file under its trimmed name; stops when it cannot be opened.
+  ModelLines(RunContext& ctx, const std::string& path, const std::string& routine);
+  // The next line; stops with "end of file <where>" at the end of the file.
+  std::string line(const std::string& where);
+  // The next line, or nullopt at the end of the file.
+  std::optional<std::string> maybe_line() { return in_.next(); }
+  // A fixed-column integer or real field; stops with "<what> cannot be read".
+  int number(const std::string& field, const std::string& what);
+  float real(const std::string& field, const std::string& what);
+  // Stops with the text at the current line.
+  [[noreturn]] void fail(const std::string& what);
+  int line_number() const { return in_.line_number(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  RunContext& ctx_;
+  std::string path_, routine_;
+  TextReader in_;
+};
+
 // Columns from..from+width-1 (1-based) of a line, blank-padded to width.
 std::string columns(const std::string& line, int from, int width);
 // Model name of a compartment field: letters lowered, inner blanks turned into "_", trimmed.

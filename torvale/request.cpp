@@ -12,12 +12,6 @@ namespace qiro::torvale {
 
 namespace {
 
-std::string padded(const std::string& s, size_t n) {
-  std::string out = s.substr(0, std::min(s.size(), n));
-  out.resize(n, ' ');
-  return out;
-}
-
 std::string lower_trim(const std::string& s) {
   std::string t = rtrim(s);
   const auto b = t.find_first_not_of(' ');
@@ -35,12 +29,12 @@ bool in_list(const std::string& name, std::initializer_list<const char*> list) {
 }
 
 // Data record: the name and "|" in column 25.
-std::string data_record(const std::string& name) { return request_record(padded(name, 24) + "|"); }
+std::string data_record(const std::string& name) { return request_record(pad(name, 24) + "|"); }
 
 }  // namespace
 
 std::string request_record(const std::string& text) {
-  std::string r = padded(text, kRequestWidth - 1);
+  std::string r = pad(text, kRequestWidth - 1);
   r += '.';
   return r;
 }
@@ -63,13 +57,13 @@ void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const 
   if (!req.is_open()) fatal(ctx, {" **** FATAL ERROR in subr. VORREQ: cannot create the file " + name + " ****"});
   auto put = [&](const std::string& text) { req.write_line(request_record(text)); };
 
-  put("This is user request file " + padded(case_stem, 8) + ".REQ");
-  put(padded(chain.IndexPath, 64));
+  put("This is user request file " + pad(case_stem, 8) + ".REQ");
+  put(pad(chain.IndexPath, 64));
   put("TITLE                   | Delimiter TITLE");
-  put(padded(banner, 69));
+  put(pad(banner, 69));
   put("END TITLE               | Delimiter END TITLE");
   put("NUCLIDES                | Delimiter NUCLIDES");
-  for (int m = 1; m <= chain.nspec; ++m) put(padded(chain.name[m], 7) + std::string(17, ' ') + "|");
+  for (int m = 1; m <= chain.nspec; ++m) put(pad(chain.name[m], 7) + std::string(17, ' ') + "|");
   put("END NUCLIDES            | Delimiter END NUCLIDES");
   if (dose == 'a') {
     put("ABSORBED DOSE           |");
@@ -82,7 +76,7 @@ void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const 
   for (const auto& r : age_group_records(youngest_age)) put(r);
   put("END AGE GROUPS          | Delimeter END AGE GROUPS");
   put("SOURCE REGIONS          | Delimeter SOURCE REGIONS");
-  for (int s = 1; s <= model.nSOrg; ++s) req.write_line(data_record(padded(model.csour[s], 8)));
+  for (int s = 1; s <= model.nSOrg; ++s) req.write_line(data_record(pad(model.csour[s], 8)));
   put("END SOURCE REGIONS      | Delimeter END SOUR");
   put("TARGET REGIONS          | Delimeter TARGET REGIONS");
 
@@ -98,7 +92,7 @@ void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const 
   for (int n = 0; n < 100; ++n) {
     auto line = std_names.next();
     if (!line) break;
-    if (padded(*line, 8) == "END SOUR") {
+    if (pad(*line, 8) == "END SOUR") {
       end_sour = true;
       break;
     }
@@ -108,7 +102,7 @@ void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const 
   for (;;) {
     auto line = std_names.next();
     if (!line) fail(" Error; VORREQ reading targets in STDNAME.TXT.");
-    const std::string l = padded(*line, 10);
+    const std::string l = pad(*line, 10);
     const std::string tname = l.substr(0, 8);
     if (tname == "END TARG") break;
     if (l[9] != 'y' || tname == "Reserved") continue;
@@ -129,7 +123,7 @@ void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const 
   req.close();
   std_names.close();
 
-  const std::string report_line = "VESTIN request file written: " + padded(name, 12);
+  const std::string report_line = "VESTIN request file written: " + pad(name, 12);
   if (ctx.log && ctx.log->is_open()) ctx.log->write_line(report_line);
   if (!ctx.batch && ctx.console) {
     ctx.console->write_record(" ");

@@ -12,11 +12,6 @@ namespace qiro::torvale {
 
 namespace {
 
-std::string lower(std::string s) {
-  for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
-
 [[noreturn]] void stdnam_fatal(RunContext& ctx, const std::string& second) {
   const std::vector<std::string> lines{" Error in routine STDNAM while reading the standard names file.", second,
                                        " Please check the file STDNAMES.TXT file in the MIS directory.",
@@ -39,7 +34,7 @@ std::vector<std::string> regions_of(const std::string& name) {
 
 int find_source(const ModelState& model, const std::string& name) {
   for (int s = 1; s <= model.nSOrg; ++s)
-    if (lower(trim_right(model.csour[s])) == lower(trim_right(name))) return s;
+    if (lower(rtrim(model.csour[s])) == lower(rtrim(name))) return s;
   return 0;
 }
 
@@ -77,7 +72,7 @@ void STDNAM(RunContext& ctx, ModelState& model) {
     if (std_list.count >= kMaxSources)
       stdnam_fatal(ctx, " More than" + ff::fmt("(I3)", kMaxSources) + " source names before the end of the source names.");
     ++std_list.count;
-    std_list.name[std_list.count] = trim_right(e.name);
+    std_list.name[std_list.count] = rtrim(e.name);
     std_list.StdFlag[std_list.count] = e.flag == 'y' ? 1 : 0;
   }
 }
@@ -88,7 +83,7 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
   // 2. The parked sinks join the model last, in the order excreta, feces, urine.
   for (int slot : {kSlotExcreta, kSlotFeces, kSlotUrine}) {
     const std::string name = model.compnam[slot];
-    if (trim_right(name).empty()) continue;
+    if (rtrim(name).empty()) continue;
     model.compnam[slot].clear();
     model.compnam[++model.ncomp] = name;
   }
@@ -97,7 +92,7 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
     trace(ctx, "In COMPRAKE:" + ff::fmt("(I3)", model.ncomp) + " compartments:");
     std::string line;
     for (int i = 1; i <= model.ncomp; ++i) {
-      line += ff::fmt("(I3,1X,A10)", i, fx(model.compnam[i], 10));
+      line += ff::fmt("(I3,1X,A10)", i, pad(model.compnam[i], 10));
       if (i % 5 == 0 || i == model.ncomp) {
         trace(ctx, line);
         line.clear();
@@ -109,7 +104,7 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
   auto& map = model.srcmap;
   map = SourceMap{};
   for (int i = 1; i <= model.ncomp; ++i) {
-    for (const auto& region : regions_of(trim_right(model.compnam[i]))) {
+    for (const auto& region : regions_of(rtrim(model.compnam[i]))) {
       int s = find_source(model, region);
       if (s == 0) {
         if (model.nSOrg >= kMaxSources)
@@ -127,7 +122,7 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
   log_line(ctx, " Source      Biokinetic Compartments ");
   // 6. Each region with its compartments, spelled as the standard names file spells it.
   for (int s = 1; s <= model.nSOrg; ++s) {
-    std::string line = " " + fx(model.csour[s], 8) + " <- ";
+    std::string line = " " + pad(model.csour[s], 8) + " <- ";
     int on_line = 0;
     for (int i : map.comps[s]) {
       if (on_line == 8) {
@@ -135,15 +130,15 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
         line = std::string(13, ' ');
         on_line = 0;
       }
-      line += fx(model.compnam[i], 10) + " ";
+      line += pad(model.compnam[i], 10) + " ";
       ++on_line;
     }
     log_line(ctx, line);
     int std_index = 0;
     for (int k = 1; k <= model.stdsrc.count && std_index == 0; ++k)
-      if (lower(model.stdsrc.name[k]) == lower(trim_right(model.csour[s]))) std_index = k;
+      if (lower(model.stdsrc.name[k]) == lower(rtrim(model.csour[s]))) std_index = k;
     if (std_index == 0) {
-      const std::vector<std::string> msg{" The source region " + fx(model.csour[s], 8) +
+      const std::vector<std::string> msg{" The source region " + pad(model.csour[s], 8) +
                                              " is not in STDNAME.TXT file.",
                                          " Check the biokinetic data files for possible errors."};
       for (const auto& l : msg) log_line(ctx, l);
@@ -173,7 +168,7 @@ void READMS(RunContext& ctx, ModelState& model) {
         (rm.error == RegMassError::end_of_file && rm.sources.rows.empty())) {
       const std::vector<std::string> msg{" An error was encountered in routine READMS",
                                          " The starting delimiter for the list of source regions was not found",
-                                         " in the first 100 lines in file " + fx(kMassFiles[j].key, 12) + ".",
+                                         " in the first 100 lines in file " + pad(kMassFiles[j].key, 12) + ".",
                                          " Check this file and restore from distribution disk ifit has been corrupted."};
       for (const auto& l : msg) log_line(ctx, l);
       for (const auto& l : msg) console_line(ctx, l);
@@ -186,20 +181,20 @@ void READMS(RunContext& ctx, ModelState& model) {
                  rm.error == RegMassError::bad_number ? "a mass cannot be read"
                                                       : "end of file before \"END S MA\"");
     for (const auto& row : rm.sources.rows) {
-      const std::string name = trim_right(row.name);
+      const std::string name = rtrim(row.name);
       const float mass = static_cast<float>(row.mass);
       if (name == "C_Bone-V" || name == "T_Bone-V") map.BoneVol[j] += mass;
       if (name == "Ht_Cont") map.HtCont[j] = mass;
       if (name == "Body_Tis") map.BodyTis[j] = mass;
       for (int s = 1; s <= model.nSOrg; ++s) {
-        if (trim_right(model.csour[s]) != name) continue;
+        if (rtrim(model.csour[s]) != name) continue;
         map.mass[s][j] = mass;
         for (int q = 1; q <= map.nflag; ++q)
           if (map.flagged[q] == s) map.FlagSum[j] += mass;
       }
     }
     for (int s = 1; s <= model.nSOrg; ++s) {
-      const std::string region = fx(model.csour[s], 8);
+      const std::string region = pad(model.csour[s], 8);
       if (bone_kind(region, "Bone-S")) map.BoneSurf = true;
       if (bone_kind(region, "Bone-V")) map.BoneVolm = true;
     }
@@ -219,7 +214,7 @@ void READMS(RunContext& ctx, ModelState& model) {
   // 4. One line per region.
   for (int s = 1; s <= model.nSOrg; ++s) {
     const auto& v = map.mass[s];
-    log_line(ctx, " " + ff::fmt("(A8,1P,6E9.2)", fx(model.csour[s], 8), v[1], v[2], v[3], v[4], v[5], v[6]));
+    log_line(ctx, " " + ff::fmt("(A8,1P,6E9.2)", pad(model.csour[s], 8), v[1], v[2], v[3], v[4], v[5], v[6]));
   }
 }
 

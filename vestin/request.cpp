@@ -1,7 +1,5 @@
 #include "vestin/request.h"
 
-#include <cstdio>
-
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "vestin/runio.h"
@@ -13,16 +11,6 @@ namespace {
 const std::string dq = "\"";
 const std::string six = "      ";
 
-std::string i2(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%2d", v);
-  return b;
-}
-std::string i1(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%1d", v);
-  return b;
-}
 
 std::string req_file(const State& st) { return pad(st.req.file_name, 12); }
 
@@ -212,13 +200,13 @@ void RdCalc(State& st) {
     if (line[79] == ' ') line[79] = '.';
     if (lower(line.substr(0, 9)) == "end title") break;
     if (static_cast<int>(q.titles.size()) == kMaxTitles)
-      fatal_req(st, ": too many title lines(max=" + i1(kMaxTitles) + ")",
+      fatal_req(st, ": too many title lines(max=" + ifield(kMaxTitles, 1) + ")",
                 {six + "or " + dq + "end title" + dq + " delimiter missing; last title line read was:",
                  " " + dq + line + dq + "****"});
     st.msg.to_log(" " + line);
     q.titles.push_back(line);
   }
-  st.msg.to_log(" ... End of title lines; number of title lines = " + i1(static_cast<int>(q.titles.size())));
+  st.msg.to_log(" ... End of title lines; number of title lines = " + ifield(static_cast<int>(q.titles.size()), 1));
 
   // Nuclides: the delimiter in any letter case; at most 30 names; a repeated name is skipped.
   std::string nhead = lower(cols(r.need("the nuclides header"), 0, 8));
@@ -236,7 +224,7 @@ void RdCalc(State& st) {
     }
     if (static_cast<int>(q.nuclides.size()) == kMaxNuc)
       fatal_req(st, ": too many nuclides",
-                {six + "(maximum = " + i2(kMaxNuc) + ") or " + dq + "END NUCLIDES" + dq +
+                {six + "(maximum = " + ifield(kMaxNuc, 2) + ") or " + dq + "END NUCLIDES" + dq +
                      " delimiter missing; last nuclide name",
                  six + "read was " + dq + name + dq + " ****"});
     q.nuclides.push_back(name);
@@ -293,16 +281,16 @@ void RdCalc(State& st) {
     if (name.substr(0, 14) == "end age groups") break;
     if (n == kMaxStdAge)
       fatal_req(st, ": too many age groups",
-                {six + "(maximum = " + i1(kMaxReqAge) + ") or " + dq + "end age groups" + dq +
+                {six + "(maximum = " + ifield(kMaxReqAge, 1) + ") or " + dq + "end age groups" + dq +
                      " delimiter missing; last age group name",
                  six + "read was " + dq + name + dq + " ****"});
     if (CkDup(st, "", name, 'a', q.ages)) continue;
     int idx = FIndex(st, "", name, 'a', "RdCalc", 0);
     if (idx == kSkip) continue;
     q.ages.push_back(idx);
-    st.msg.to_log(std::string(12, ' ') + i1(static_cast<int>(q.ages.size())) + "  " + dq + name + dq + "  " + i2(idx));
+    st.msg.to_log(std::string(12, ' ') + ifield(static_cast<int>(q.ages.size()), 1) + "  " + dq + name + dq + "  " + ifield(idx, 2));
   }
-  st.msg.to_log(" End of age group list; number of age groups =" + i2(static_cast<int>(q.ages.size())));
+  st.msg.to_log(" End of age group list; number of age groups =" + ifield(static_cast<int>(q.ages.size()), 2));
   st.msg.to_log("");
 
   // Source regions.
@@ -322,7 +310,7 @@ void RdCalc(State& st) {
     if (name == "end sour") break;
     if (n == kMaxSrc + 1)
       fatal_req(st, ": too many source regions",
-                {six + "(maximum = " + i2(kMaxSrc) + ") or " + dq + "end sour" + dq + " delimiter missing; last source name read",
+                {six + "(maximum = " + ifield(kMaxSrc, 2) + ") or " + dq + "end sour" + dq + " delimiter missing; last source name read",
                  six + "was " + dq + name + dq + " ****"});
     if (CkDup(st, name, "", 's', q.sources)) continue;
     std::string t = rtrim(name);
@@ -338,9 +326,9 @@ void RdCalc(State& st) {
     int idx = FIndex(st, name, "", 's', "RdCalc", 0);
     if (idx == kSkip) continue;
     q.sources.push_back(idx);
-    st.msg.to_log(std::string(11, ' ') + i2(static_cast<int>(q.sources.size())) + "  " + dq + name + dq + "   " + i2(idx));
+    st.msg.to_log(std::string(11, ' ') + ifield(static_cast<int>(q.sources.size()), 2) + "  " + dq + name + dq + "   " + ifield(idx, 2));
   }
-  st.msg.to_log(" End of source region list; number of sources = " + i2(static_cast<int>(q.sources.size())));
+  st.msg.to_log(" End of source region list; number of sources = " + ifield(static_cast<int>(q.sources.size()), 2));
   st.msg.to_log("");
   q.bone_source = (q.c_bone_s || q.c_bone_v || q.t_bone_s || q.t_bone_v) ? 1 : 0;
   q.marrow_free = (q.bone_source == 0 && !q.r_marrow) ? 1 : 0;
@@ -360,15 +348,15 @@ void RdCalc(State& st) {
     if (name == "end targ") break;
     if (n == kMaxTgt + 1)
       fatal_req(st, ": too many target regions",
-                {six + "(maximum = " + i2(kMaxTgt) + ") or " + dq + "end targ" + dq + " delimiter missing; last target name read",
+                {six + "(maximum = " + ifield(kMaxTgt, 2) + ") or " + dq + "end targ" + dq + " delimiter missing; last target name read",
                  six + "was " + dq + name + dq + " ****"});
     if (CkDup(st, name, "", 't', q.targets)) continue;
     int idx = FIndex(st, name, "", 't', "RdCalc", 0);
     if (idx == kSkip) continue;
     q.targets.push_back(idx);
-    st.msg.to_log(std::string(11, ' ') + i2(static_cast<int>(q.targets.size())) + "  " + dq + name + dq + "   " + i2(idx));
+    st.msg.to_log(std::string(11, ' ') + ifield(static_cast<int>(q.targets.size()), 2) + "  " + dq + name + dq + "   " + ifield(idx, 2));
   }
-  st.msg.to_log(" End of target region list; number of targets = " + i2(static_cast<int>(q.targets.size())));
+  st.msg.to_log(" End of target region list; number of targets = " + ifield(static_cast<int>(q.targets.size()), 2));
   st.msg.to_log("");
 }
 

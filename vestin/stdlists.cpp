@@ -1,27 +1,11 @@
 #include "vestin/stdlists.h"
 
-#include <cstdio>
-
 #include "support/stdnames.h"
 #include "vestin/request.h"
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
 namespace vestin {
-namespace {
-
-std::string i3(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%3d", v);
-  return b;
-}
-std::string i2(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%2d", v);
-  return b;
-}
-
-}  // namespace
 
 void RdStd(State& st) {
   st.std_path = data_path(st, "StdNames.txt");
@@ -47,20 +31,20 @@ void RdStd(State& st) {
     }
     case E::too_many_sources:
       st.msg.fatal({"", head + ": too many source regions",
-                    six + "(maximum =" + i3(60) + ") or " + dq + "end sour" + dq + " delimiter missing.  Source regions read",
-                    six + "as numbers" + i3(60) + " and" + i3(61) + " were " + dq + pad(sn.last_name, 8) + dq + " and " + dq +
+                    six + "(maximum =" + ifield(60, 3) + ") or " + dq + "end sour" + dq + " delimiter missing.  Source regions read",
+                    six + "as numbers" + ifield(60, 3) + " and" + ifield(61, 3) + " were " + dq + pad(sn.last_name, 8) + dq + " and " + dq +
                         pad(sn.extra_line, 8) + dq + " ****",
                     ""});
     case E::too_many_targets:
       st.msg.fatal({"", head + ": too many target regions",
-                    six + "(maximum =" + i3(37) + ") or " + dq + "end targ" + dq + " delimiter missing.  Target regions read",
-                    six + "as numbers" + i3(37) + " and" + i3(38) + " were " + dq + pad(sn.last_name, 8) + dq + " and " + dq +
+                    six + "(maximum =" + ifield(37, 3) + ") or " + dq + "end targ" + dq + " delimiter missing.  Target regions read",
+                    six + "as numbers" + ifield(37, 3) + " and" + ifield(38, 3) + " were " + dq + pad(sn.last_name, 8) + dq + " and " + dq +
                         pad(sn.extra_line, 8) + dq + " ****",
                     ""});
     case E::too_many_ages:
       st.msg.fatal({"", head + ": too many age groups",
-                    six + "(max=" + i2(8) + ") or " + dq + "end age names" + dq + " delimiter missing.  Age groups read as numbers",
-                    six + i2(8) + " and" + i2(9) + " were " + dq + pad(sn.last_name, 20) + dq + " and " + dq +
+                    six + "(max=" + ifield(8, 2) + ") or " + dq + "end age names" + dq + " delimiter missing.  Age groups read as numbers",
+                    six + ifield(8, 2) + " and" + ifield(9, 2) + " were " + dq + pad(sn.last_name, 20) + dq + " and " + dq +
                         pad(sn.extra_line, 20) + dq + " ****",
                     ""});
     case E::sources_end_of_file:

@@ -1,42 +1,23 @@
 // Fixed-width text helpers: the files and messages of VESTIN are laid out in columns.
 #pragma once
-#include <cctype>
+#include <cstdio>
 #include <string>
-#include <string_view>
+
+#include "support/text.h"
 
 namespace vestin {
 
-// The text blank-padded or cut to width columns.
-inline std::string pad(std::string_view s, std::size_t width) {
-  std::string out(s.substr(0, std::min(s.size(), width)));
-  out.resize(width, ' ');
-  return out;
-}
+using qiro::cols;
+using qiro::lower;
+using qiro::pad;
+using qiro::rtrim;
+using qiro::upper;
 
-// Columns first..first+width-1 (0-based first) of a line, blank-filled past its end.
-inline std::string cols(std::string_view line, std::size_t first, std::size_t width) {
-  if (first >= line.size()) return std::string(width, ' ');
-  return pad(line.substr(first), width);
-}
-
-inline std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
-
-inline std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
-
-inline std::string rtrim(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
+// An integer right-justified in width columns; a value that does not fit widens the field.
+inline std::string ifield(int v, int width) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%*d", width, v);
+  return b;
 }
 
 }  // namespace vestin

@@ -87,7 +87,8 @@ TEST(DemoDecayData, EveryNuclideIsFoundAndItsDaughtersExist) {
     for (int k = 0; k < 3; ++k) {
       const int d = rec.DauRec[k];
       if (d == 0) continue;
-      EXPECT_TRUE(d >= head.first && d <= head.last) << "daughter record " << d;
+      ASSERT_TRUE(d >= head.first && d <= head.last) << "daughter record " << d;
+      EXPECT_EQ(index.NucFind(index.name_at(d)), d);
       EXPECT_GT(rec.Branch[k], 0.0);
       EXPECT_LE(rec.Branch[k], 1.0);
     }
@@ -305,7 +306,7 @@ TEST_F(DemoModelFiles, SystemicAndRouteFilesParseAndNameStandardRegions) {
     SCOPED_TRACE(path);
     try {
       qiro::torvale::DefFile f(ctx, path, "TEST");
-      EXPECT_EQ(f.ages().front() <= 100 ? 1 : 0, 1);
+      EXPECT_LE(f.ages().front(), 100) << "the youngest standard age at intake lies below the first age";
       qiro::torvale::DefTransfer t;
       int lines = 0;
       while (f.next(t, true)) {

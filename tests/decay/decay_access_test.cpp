@@ -46,7 +46,7 @@ TEST(DecayAccess, HalfLifeFailuresStop) {
     EXPECT_THROW(Timest(run.ctx, text, "d ", "Xx-99  "), Stop) << text;
     EXPECT_EQ(run.out.str(), std::string("\n**** FATAL ERROR in subr. Timest: half-life of nuclide Xx-99 is not a "
                                          "number above zero;\n     half-life text '") +
-                                 field(text, 8) + "', unit 'd ' ****\n");
+                                 pad_field(text, 8) + "', unit 'd ' ****\n");
   }
 }
 

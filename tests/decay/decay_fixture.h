@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "tests/common/scratch.h"
 #include "platform/textfile.h"
 #include "torvale/context.h"
 
@@ -31,60 +32,42 @@ struct IndexRow {
   int SpFiss = 0;
 };
 
-inline std::string field(const std::string& s, std::size_t w) {
-  std::string o = s.substr(0, std::min(s.size(), w));
-  o.resize(w, ' ');
-  return o;
-}
-inline std::string num(long long v, int w) {
-  std::string s = std::to_string(v);
-  return std::string(w > static_cast<int>(s.size()) ? w - s.size() : 0, ' ') + s;
-}
-inline std::string real(double v, int w, const char* fmt) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, fmt, w, v);
-  return buf;
-}
+using qiro::testing::int_field;
+using qiro::testing::pad_field;
+using qiro::testing::real_field;
+using qiro::testing::slurp;
 
 inline std::string index_record(const IndexRow& r) {
-  std::string s = field(r.name, 7) + field(r.halflife, 8) + field(r.unit, 2) + field(r.mode, 8) + num(r.RadOff, 7) +
-                  num(r.RadCnt, 5) + num(r.BetRec, 6) + num(r.BetPts, 4);
+  std::string s = pad_field(r.name, 7) + pad_field(r.halflife, 8) + pad_field(r.unit, 2) + pad_field(r.mode, 8) + int_field(r.RadOff, 7) +
+                  int_field(r.RadCnt, 5) + int_field(r.BetRec, 6) + int_field(r.BetPts, 4);
   for (int k = 0; k < 3; ++k) {
     const bool has = k < static_cast<int>(r.daughters.size());
-    s += num(has ? r.daughters[k].first : 0, 4) + real(has ? r.daughters[k].second : 0.0, 11, "%*.4E");
+    s += int_field(has ? r.daughters[k].first : 0, 4) + real_field(has ? r.daughters[k].second : 0.0, 11, "%*.4E");
   }
-  s += real(r.Ea, 7, "%*.4f") + real(r.Eb, 8, "%*.5f") + real(r.Eg, 8, "%*.5f");
-  s += num(r.counts[0], 4) + num(r.counts[1], 4) + num(r.counts[2], 4) + num(r.counts[3], 5) + num(r.counts[4], 4);
-  s += num(r.SpFiss, 3);
-  return field(s, 160);
+  s += real_field(r.Ea, 7, "%*.4f") + real_field(r.Eb, 8, "%*.5f") + real_field(r.Eg, 8, "%*.5f");
+  s += int_field(r.counts[0], 4) + int_field(r.counts[1], 4) + int_field(r.counts[2], 4) + int_field(r.counts[3], 5) + int_field(r.counts[4], 4);
+  s += int_field(r.SpFiss, 3);
+  return pad_field(s, 160);
 }
 
 // An index whose nuclide records are rows 2.. (head gives first and last unless overridden).
 inline std::string index_file(const std::vector<IndexRow>& rows, int first = 2, int last = -1,
                               const char* eol = "\r\n") {
   if (last < 0) last = static_cast<int>(rows.size()) + 1;
-  std::string out = field(num(first, 4) + num(last, 4), 160) + eol;
+  std::string out = pad_field(int_field(first, 4) + int_field(last, 4), 160) + eol;
   for (const auto& r : rows) out += index_record(r) + eol;
   return out;
 }
 
 class Scratch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qiro_decay_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
   std::string put(const std::string& name, const std::string& bytes) {
     const auto p = root_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
+    qiro::testing::write_bytes(p, bytes);
     return p.string();
   }
-  std::filesystem::path root_;
+  qiro::testing::ScratchDir dir_{"qiro_decay_"};
+  std::filesystem::path root_ = dir_.path();
 };
 
 // A run context whose console reads from `input` and writes to `out`; log optional.
@@ -103,10 +86,5 @@ struct TestRun {
     ctx.log = &log;
   }
 };
-
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace qiro::decaytest

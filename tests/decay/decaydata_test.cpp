@@ -193,7 +193,7 @@ TEST_F(DecayData, FailuresNameTheirCause) {
   IndexRow bad{"Ab-1"};
   std::string rec = index_record(bad);
   rec.replace(25, 7, "  12x45");  // RadOff
-  const std::string badfile = put("bad.ndx", field("   2   2", 160) + "\r\n" + rec + "\r\n");
+  const std::string badfile = put("bad.ndx", pad_field("   2   2", 160) + "\r\n" + rec + "\r\n");
   struct Case {
     std::string what;
     std::function<void()> run;

@@ -10,7 +10,7 @@
 #include "workdir.h"
 
 namespace qt = qiro::torvale;
-using torvale_test::read_file;
+using torvale_test::slurp;
 using torvale_test::read_lines;
 
 namespace {

@@ -19,7 +19,7 @@
 #include "workdir.h"
 
 namespace sfs = std::filesystem;
-using torvale_test::read_file;
+using torvale_test::slurp;
 using torvale_test::read_lines;
 using torvale_test::write_file;
 
@@ -77,8 +77,8 @@ double field(const std::string& row, int j) {  // value column j (1-based) of a 
 TEST(BatchRun, InjectionOfOneMemberAtOneAge) {
   Tree tree("batch_h3");
   ASSERT_EQ(tree.batch({"H-3     j A  0 s  1", record2("..\\..\\dat\\bio\\test"), " 7300"}), 0)
-      << read_file(tree.at("console.txt"));
-  EXPECT_EQ(read_file(tree.at("console.txt")), "");  // a batch run is silent on success
+      << slurp(tree.at("console.txt"));
+  EXPECT_EQ(slurp(tree.at("console.txt")), "");  // a batch run is silent on success
 
   const auto act = read_lines(tree.at("H-3__Aj_.act"));
   // Line 1, banner, 6 lines of the main program, the .def file, 6 region-mass files, END DIRECTORY,
@@ -117,7 +117,7 @@ TEST(BatchRun, InjectionOfOneMemberAtOneAge) {
 
   EXPECT_EQ(read_lines(tree.at("$stemnam.dir")), (std::vector<std::string>{"H-3__Aj_", "End List", "ABSORBED DOSE"}));
 
-  const std::string req = read_file(tree.at("H-3__Aj_.req"));
+  const std::string req = slurp(tree.at("H-3__Aj_.req"));
   ASSERT_EQ(req.size() % 76, 0u);
   for (size_t n = 0; n < req.size() / 76; ++n) {
     EXPECT_EQ(req[76 * n + 73], '.') << "record " << n + 1;
@@ -134,7 +134,7 @@ TEST(BatchRun, InjectionOfOneMemberAtOneAge) {
   ASSERT_GT(log.size(), 10u);
   EXPECT_EQ(log[0], std::string(79, '-'));
   EXPECT_EQ(log[1], "This is TORVALE log file H-3__Aj_.log");
-  const std::string logtext = read_file(tree.at("H-3__Aj_.log"));
+  const std::string logtext = slurp(tree.at("H-3__Aj_.log"));
   for (const char* line : {"Activities written to file: H-3__Aj_.act\r\n", "Title lines (0) follow, if any:\r\n",
                            " Number of source regions =   2\r\n", "Nonzero initial conditions for injection:\r\n",
                            " blood      = 1.000E+00\r\n", "      Total = 1.000E+00\r\n",
@@ -159,7 +159,7 @@ TEST(BatchRun, InjectionOfOneMemberAtOneAge) {
 TEST(BatchRun, TwoMemberIngestionChainAtTwoAges) {
   Tree tree("batch_sr90");
   ASSERT_EQ(tree.batch({"Sr-90   g E  0 s  2", record2("..\\..\\dat\\bio\\test"), "  365 7300"}), 0)
-      << read_file(tree.at("console.txt"));
+      << slurp(tree.at("console.txt"));
   EXPECT_EQ(read_lines(tree.at("$stemnam.dir")),
             (std::vector<std::string>{"Sr-90Ag_", "Sr-90Bg_", "End List", "EQUIVALENT DOSE"}));
   // Six source regions: L = 17 + 11 x 7 = 94.
@@ -230,7 +230,7 @@ TEST(BatchRun, InhalationOfAnIcrp30Class) {
   Tree tree("batch_inh");
   // Class D with AMAD 0 runs with 1 micrometre and the AMAD letter "1".
   ASSERT_EQ(tree.batch({"H-3     h A  0 s  1", record2("..\\..\\dat\\bio\\test"), " 7300", "e D  0.0"}), 0)
-      << read_file(tree.at("console.txt"));
+      << slurp(tree.at("console.txt"));
   const auto act = read_lines(tree.at("H-3__AD1.act"));
   expect_fixed_records(act, 17 + 11 * 12);
   size_t k = 0;
@@ -245,7 +245,7 @@ TEST(BatchRun, InhalationOfAnIcrp30Class) {
   EXPECT_NEAR(field(row, 3), field(row, 2) + field(row, 4), 2e-4);
   EXPECT_NEAR(field(row, 12), field(row, 1) + field(row, 2) + field(row, 4), 2e-4);
   EXPECT_GT(field(row, 1), 0.0);
-  const std::string log = read_file(tree.at("H-3__AD1.log"));
+  const std::string log = slurp(tree.at("H-3__AD1.log"));
   EXPECT_NE(log.find(" Nonzero initial conditions for inhalation: AMAD =  1.000 \xe6m\r\n"), std::string::npos);
   const auto req = read_lines(tree.at("H-3__AD1.req"));
   EXPECT_EQ(req[0].substr(0, 38), "This is user request file H-3__AD1.REQ");
@@ -263,11 +263,11 @@ TEST(BatchRun, FailedRunLeavesNoActivityFile) {
   }
   // Batch case errors end with a message and no wait.
   EXPECT_EQ(tree.batch({"H-3     j A  0 s  0", record2("..\\..\\dat\\bio\\test"), ""}), 1);
-  EXPECT_NE(read_file(tree.at("console.txt")).find("Fatal error - Number of ages (nexp) is zero."), std::string::npos);
+  EXPECT_NE(slurp(tree.at("console.txt")).find("Fatal error - Number of ages (nexp) is zero."), std::string::npos);
   sfs::remove(tree.work / "$CASEDAT.INP");
   const std::string cmd = "cd '" + tree.work.string() + "' && ../../bin/torvale batch > console.txt 2>&1";
   EXPECT_NE(std::system(cmd.c_str()), 0);
-  EXPECT_EQ(read_file(tree.at("console.txt")),
+  EXPECT_EQ(slurp(tree.at("console.txt")),
             "    Can not find the batch job input file named $CASEDAT.INP.\n"
             "    Check work subdirectory for the file.\n"
             "    Calculations are terminated.\n");
@@ -279,14 +279,14 @@ TEST(BatchRun, ArgumentsAndBatchFiles) {
   const std::vector<std::string> c = {"H-3     j A  0 s  1", record2("..\\..\\dat\\bio\\test"), " 7300"};
   tree.batch(c);
   const std::string cmd = "cd '" + tree.work.string() + "' && ../../bin/torvale Tracex batch > console.txt 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(tree.at("console.txt"));
-  EXPECT_NE(read_file(tree.at("H-3__Aj_.log")).find("TORVALE is in trace mode!\r\n"), std::string::npos);
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(tree.at("console.txt"));
+  EXPECT_NE(slurp(tree.at("H-3__Aj_.log")).find("TORVALE is in trace mode!\r\n"), std::string::npos);
   // Without $BATCH.DIR a batch run stops before anything is written.
   sfs::remove(tree.work / "$BATCH.DIR");
   sfs::remove(tree.work / "H-3__Aj_.act");
   const std::string cmd2 = "cd '" + tree.work.string() + "' && ../../bin/torvale batch > console.txt 2>&1";
   EXPECT_NE(std::system(cmd2.c_str()), 0);
-  EXPECT_EQ(read_file(tree.at("console.txt")),
+  EXPECT_EQ(slurp(tree.at("console.txt")),
             "    $BATCH.DIR does not exist\n    Check work subdirectory for the file.\n    Calculations are terminated.\n");
   EXPECT_FALSE(sfs::exists(tree.work / "H-3__Aj_.act"));
 }

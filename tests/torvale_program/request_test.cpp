@@ -9,7 +9,7 @@
 #include "workdir.h"
 
 namespace qt = qiro::torvale;
-using torvale_test::read_file;
+using torvale_test::slurp;
 using torvale_test::read_lines;
 using torvale_test::write_file;
 
@@ -87,7 +87,7 @@ TEST(Request, WholeFileOfAnAbsorbedDoseIngestionCase) {
   };
   EXPECT_EQ(lines, expected);
   // Every record 74 columns and CR LF: record n begins at byte 76 (n - 1).
-  const std::string bytes = read_file("Sr-90Ag_.req");
+  const std::string bytes = slurp("Sr-90Ag_.req");
   ASSERT_EQ(bytes.size(), 76u * expected.size());
   for (size_t n = 0; n < expected.size(); ++n) {
     EXPECT_EQ(bytes[76 * n + 73], '.') << "record " << n + 1;

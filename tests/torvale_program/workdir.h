@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "tests/common/scratch.h"
 #include "torvale/context.h"
 
 namespace torvale_test {
@@ -28,33 +29,10 @@ class WorkDir {
   std::filesystem::path old_, dir_;
 };
 
-// Writes lines with CR LF ends.
-inline void write_file(const std::string& path, const std::vector<std::string>& lines) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path().empty()
-                                          ? std::filesystem::path(".")
-                                          : std::filesystem::path(path).parent_path());
-  std::ofstream f(path, std::ios::binary);
-  for (const auto& l : lines) f << l << "\r\n";
-}
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// Lines of a file without their CR LF ends.
-inline std::vector<std::string> read_lines(const std::string& path) {
-  std::vector<std::string> out;
-  std::istringstream s(read_file(path));
-  std::string l;
-  while (std::getline(s, l)) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
+// Files written with CR LF ends and read back.
+using qiro::testing::read_lines;
+using qiro::testing::slurp;
+using qiro::testing::write_file;
 
 struct ScriptedConsole {
   explicit ScriptedConsole(const std::string& input = "") : in(input), console(in, out) {

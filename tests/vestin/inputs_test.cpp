@@ -106,7 +106,7 @@ TEST_F(InputsTest, SharedReadersUnderBothRules) {
   EXPECT_EQ(v.sources.size(), 2u);
   EXPECT_EQ(v.sources[0].flag, 'y');
   EXPECT_EQ(v.sources[1].name, "Reserved");
-  EXPECT_EQ(v.ages[0].lower, padr("adult male", 20));
+  EXPECT_EQ(v.ages[0].lower, pad_field("adult male", 20));
   // TORVALE compares the delimiter exactly: a lower-case "end sour" does not end its list.
   auto t = qiro::read_std_names("a.txt", qiro::torvale_std_rules());
   EXPECT_EQ(t.error, qiro::StdNamesError::sources_end_of_file);
@@ -149,7 +149,7 @@ TEST_F(InputsTest, MassOfOther) {
       // A row for "other" in the file, first of the block, changes nothing.
       auto lines = read_lines(tree_.root / "dat" / "saf" / "RegMass.AM");
       for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] == "MASS SOURCE") lines.insert(lines.begin() + i + 1, padr("Other", 10) + "  5.000E+00");
+        if (lines[i] == "MASS SOURCE") lines.insert(lines.begin() + i + 1, pad_field("Other", 10) + "  5.000E+00");
       write_file("RegMass.AM", lines);
     }
     for (const auto& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(InputsTest, MassOfOther) {
 TEST_F(InputsTest, MassErrors) {
   auto lines = read_lines(tree_.root / "dat" / "saf" / "RegMass.AM");
   for (auto& l : lines)
-    if (l.rfind("St_Cont", 0) == 0) l = padr("St_Cont", 10) + " 0.000E+00";
+    if (l.rfind("St_Cont", 0) == 0) l = pad_field("St_Cont", 10) + " 0.000E+00";
   write_file("RegMass.AM", lines);
   {
     Harness h;
@@ -256,9 +256,9 @@ TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
   // Two spectra of 102 points: end points 0.546 (above grid point 101) and 0.5 (not above it).
   std::vector<std::string> bet;
   for (double emax : {0.546, 0.5}) {
-    bet.push_back(padr("Sr-90", 9));
-    bet.push_back(real(emax, 9, "%*.5f"));
-    for (int i = 1; i <= 102; ++i) bet.push_back(real(1.0 / emax, 9, "%*.4f"));
+    bet.push_back(pad_field("Sr-90", 9));
+    bet.push_back(real_field(emax, 9, "%*.5f"));
+    for (int i = 1; i <= 102; ++i) bet.push_back(real_field(1.0 / emax, 9, "%*.4f"));
   }
   write_file("test.bet", bet);
   qiro::decay::BetaFile bf("test.bet");

@@ -39,7 +39,7 @@ TEST_F(RequestTest, RequestWrittenByTorvaleReadsWithoutMessage) {
   ASSERT_FALSE(read(h, request_lines(q)));
   const auto& r = h.st.req;
   ASSERT_EQ(r.titles.size(), 1u);
-  EXPECT_EQ(r.titles[0], padr(q.titles[0], 73) + ".     .");
+  EXPECT_EQ(r.titles[0], pad_field(q.titles[0], 73) + ".     .");
   EXPECT_EQ(r.nuclides, (std::vector<std::string>{"Sr-90  ", "Y-90   "}));
   EXPECT_EQ(r.quantity, "absorbed dose  ");
   EXPECT_EQ(r.table_type, "low-hi let");
@@ -96,7 +96,7 @@ TEST_F(RequestTest, MessagesOfEverySection) {
        true,
        {"", " **** FATAL ERROR in user request file " + file + ": too many title lines(max=9)",
         six + "or \"end title\" delimiter missing; last title line read was:",
-        " \"" + padr("extra title", 73) + ".     .\"****", ""}},
+        " \"" + pad_field("extra title", 73) + ".     .\"****", ""}},
       {"nuclides header", [](auto& l) { l[5] = rec74("NUKLIDES"); }, true,
        {"", " **** FATAL ERROR in user request file " + file + ": program expected",
         six + "header \"nuclides\" -- your header was \"nukli\" ****", ""}},
@@ -151,7 +151,7 @@ TEST_F(RequestTest, MessagesOfEverySection) {
       {"duplicate target", [](auto& l) { l.insert(l.begin() + find_line(l, "END TARGET"), rec74("Liver    |")); }, false,
        {five + "**** Error in user request file: target region = \"liver   \" is duplicate;",
         five + "it will not be repeated ****"}},
-      {"duplicate age", [](auto& l) { l.insert(l.begin() + find_line(l, "END AGE"), rec74(padr("Age 15", 24) + "|")); }, false,
+      {"duplicate age", [](auto& l) { l.insert(l.begin() + find_line(l, "END AGE"), rec74(pad_field("Age 15", 24) + "|")); }, false,
        {five + "**** Error in user request file: age name = \"age 15              \"",
         five + "is duplicate; it will not be repeated ****"}},
       {"unknown source", [](auto& l) { l.insert(l.begin() + find_line(l, "END SOURCE"), rec74("Pancreas |")); }, false,
@@ -160,7 +160,7 @@ TEST_F(RequestTest, MessagesOfEverySection) {
       {"unknown target", [](auto& l) { l.insert(l.begin() + find_line(l, "END TARGET"), rec74("Pancreas |")); }, false,
        {five + "**** WARNING: Error in user request file; Target region name = \"pancreas\"",
         "          not found in standard list; this region is being SKIPPED ****"}},
-      {"unknown age", [](auto& l) { l.insert(l.begin() + find_line(l, "END AGE"), rec74(padr("Age 99", 24) + "|")); }, false,
+      {"unknown age", [](auto& l) { l.insert(l.begin() + find_line(l, "END AGE"), rec74(pad_field("Age 99", 24) + "|")); }, false,
        {five + "**** WARNING: Error in user request file; Age name = \"age 99              \"",
         "          not found in standard list; this age group is being SKIPPED ****"}},
       {"duplicate nuclide", [](auto& l) { l.insert(l.begin() + find_line(l, "END NUCLIDES"), rec74("SR-90    |")); },

@@ -28,7 +28,7 @@ TEST(SeeFormat, Fields) {
                                          {9.9996e-20f, " 1.000E-19"},
                                          {1.0e-38f, " 1.000E-38"}})
     EXPECT_EQ(vestin::see_field(c.v), c.text) << c.v;
-  EXPECT_EQ(vestin::record80("abc"), padr("abc", 79) + ".");
+  EXPECT_EQ(vestin::record80("abc"), pad_field("abc", 79) + ".");
 }
 
 TEST(SeeFormat, RowLetters) {
@@ -67,12 +67,12 @@ TEST_F(PageTest, SixtySourcesMakeNinePages) {
   Harness h;
   auto& st = h.st;
   for (int s = 1; s <= 60; ++s) {
-    st.std.src[s] = st.std.src_w[s] = padr("src" + std::to_string(s), 8);
+    st.std.src[s] = st.std.src_w[s] = pad_field("src" + std::to_string(s), 8);
     st.req.sources.push_back(s);
   }
   st.std.tgt_w[1] = "Liver   ";
   st.std.tgt_w[2] = "Thyroid ";
-  st.std.age[6] = padr("adult male", 20);
+  st.std.age[6] = pad_field("adult male", 20);
   st.req.targets = {1, 2};
   st.req.ages = {6};
   st.req.quantity = "absorbed dose  ";
@@ -93,12 +93,12 @@ TEST_F(PageTest, SixtySourcesMakeNinePages) {
     EXPECT_NE(l[79], ' ');
   }
   const std::size_t last = 8 * 9;
-  EXPECT_EQ(lines[0], padr("absorbed dose   (Gy/nt) for Am-241  & Age=adult male          , p. 1 of 9", 79) + ".");
-  EXPECT_EQ(lines[last], padr("absorbed dose   (Gy/nt) for Am-241  & Age=adult male          , p. 9 of 9", 79) + ".");
+  EXPECT_EQ(lines[0], pad_field("absorbed dose   (Gy/nt) for Am-241  & Age=adult male          , p. 1 of 9", 79) + ".");
+  EXPECT_EQ(lines[last], pad_field("absorbed dose   (Gy/nt) for Am-241  & Age=adult male          , p. 9 of 9", 79) + ".");
   EXPECT_EQ(lines[last + 1], "TARGETS RAD" + std::string(27, '_') + "SOURCE REGIONS" + std::string(27, '_') + ".");
-  EXPECT_EQ(lines[last + 2], padr("------- ---src57     src58     src59     src60", 79) + ".");
-  EXPECT_EQ(lines[last + 6], padr("Thyroid  p       0.0       0.0       0.0 1.500E-15", 79) + "0");
-  EXPECT_EQ(lines[last + 8], padr("Thyroid  t       0.0       0.0       0.0 4.000E-15", 79) + "0");
+  EXPECT_EQ(lines[last + 2], pad_field("------- ---src57     src58     src59     src60", 79) + ".");
+  EXPECT_EQ(lines[last + 6], pad_field("Thyroid  p       0.0       0.0       0.0 1.500E-15", 79) + "0");
+  EXPECT_EQ(lines[last + 8], pad_field("Thyroid  t       0.0       0.0       0.0 4.000E-15", 79) + "0");
   // A zero in the last column of a full page: "0.0", six blanks, then "0" in column 80.
   EXPECT_EQ(lines[3].substr(70), "       0.0");
   EXPECT_EQ(lines[3].substr(71, 9), "      0.0");

@@ -44,7 +44,7 @@ TEST_F(TorvaleRequestTest, MenuRunOnRequestWrittenByTorvale) {
   model->csour[1] = "Liver";
   model->csour[2] = "Other";
   model->csour[3] = "Ht_Cont";
-  qiro::torvale::VORREQ(ctx, chain, *model, padr("<< TORVALE banner >>", 69), "cf252h01", 'a', 5475, 'b', 'h');
+  qiro::torvale::VORREQ(ctx, chain, *model, pad_field("<< TORVALE banner >>", 69), "cf252h01", 'a', 5475, 'b', 'h');
   tlog.close();
   write_file("$StemNam.DIR", {"cf252h01", "End List", "ABSORBED DOSE"});
   write_file("cf252h01.log", {"TORVALE log"});

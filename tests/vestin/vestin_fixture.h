@@ -19,41 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/scratch.h"
+
 namespace vestintest {
 
 namespace stdfs = std::filesystem;
 
-inline std::string padr(const std::string& s, std::size_t w) {
-  std::string o = s.substr(0, std::min(s.size(), w));
-  o.resize(w, ' ');
-  return o;
-}
-inline std::string num(long long v, int w) {
-  std::string s = std::to_string(v);
-  return std::string(w > static_cast<int>(s.size()) ? w - s.size() : 0, ' ') + s;
-}
-inline std::string real(double v, int w, const char* fmt) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, fmt, w, v);
-  return buf;
-}
-
-inline void write_file(const stdfs::path& p, const std::vector<std::string>& lines) {
-  if (!p.parent_path().empty()) stdfs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  for (const auto& l : lines) out << l << "\r\n";
-}
-
-inline std::vector<std::string> read_lines(const stdfs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::vector<std::string> out;
-  std::string l;
-  while (std::getline(in, l)) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
+using qiro::testing::int_field;
+using qiro::testing::pad_field;
+using qiro::testing::read_lines;
+using qiro::testing::real_field;
+using qiro::testing::write_file;
 
 // Standard names as written in the file.
 inline const std::vector<std::string>& std_sources() {
@@ -205,40 +181,40 @@ inline std::vector<double> egrid() {
 // Writes the decay data set (demo.ndx, .rad, .bet) of the nuclides into folder, sorted by name.
 inline void write_decay_set(const stdfs::path& folder, std::vector<DecayNuclide> nucs) {
   std::sort(nucs.begin(), nucs.end(), [](const DecayNuclide& a, const DecayNuclide& b) {
-    return padr(a.name, 7) < padr(b.name, 7);
+    return pad_field(a.name, 7) < pad_field(b.name, 7);
   });
   std::vector<std::string> ndx, rad, bet;
-  ndx.push_back(padr(num(2, 4) + num(static_cast<int>(nucs.size()) + 1, 4), 160));
+  ndx.push_back(pad_field(int_field(2, 4) + int_field(static_cast<int>(nucs.size()) + 1, 4), 160));
   const auto grid = egrid();
   for (const auto& n : nucs) {
     int off = static_cast<int>(rad.size());
     auto add = [&](const std::vector<DecayLine>& g) {
-      for (const auto& l : g) rad.push_back(num(l.code, 1) + real(l.yield_pct, 12, "%*.5E") + real(l.energy, 12, "%*.5E"));
+      for (const auto& l : g) rad.push_back(int_field(l.code, 1) + real_field(l.yield_pct, 12, "%*.5E") + real_field(l.energy, 12, "%*.5E"));
     };
     add(n.ph_lt10);
     add(n.ph_ge10);
     add(n.beta);
     add(n.elec);
     add(n.alpha);
-    if (n.fission) rad.push_back(num(9, 1) + real(n.sf_pct, 12, "%*.5E") + real(n.nu, 12, "%*.5E"));
+    if (n.fission) rad.push_back(int_field(9, 1) + real_field(n.sf_pct, 12, "%*.5E") + real_field(n.nu, 12, "%*.5E"));
     int cnt = static_cast<int>(rad.size()) - off;
     int betrec = 0;
     if (n.emax > 0.0) {
       betrec = static_cast<int>(bet.size()) + 1;
-      bet.push_back(padr(n.name, 9));
-      bet.push_back(real(n.emax, 9, "%*.5f"));
-      for (int i = 1; i <= n.bet_pts; ++i) bet.push_back(real(beta_shape(grid[i], n.emax), 9, "%*.3E"));
+      bet.push_back(pad_field(n.name, 9));
+      bet.push_back(real_field(n.emax, 9, "%*.5f"));
+      for (int i = 1; i <= n.bet_pts; ++i) bet.push_back(real_field(beta_shape(grid[i], n.emax), 9, "%*.3E"));
     }
-    std::string s = padr(n.name, 7) + padr(n.halflife, 8) + padr(n.unit, 2) + padr(n.mode, 8) + num(off, 7) + num(cnt, 5) +
-                    num(betrec, 6) + num(n.emax > 0.0 ? n.bet_pts : 0, 4);
-    for (int k = 0; k < 3; ++k) s += num(0, 4) + real(0.0, 11, "%*.4E");
-    s += real(n.Ea, 7, "%*.4f") + real(n.Eb, 8, "%*.5f") + real(n.Eg, 8, "%*.5f");
-    s += num(static_cast<int>(n.ph_lt10.size()), 4) + num(static_cast<int>(n.ph_ge10.size()), 4) +
-         num(static_cast<int>(n.beta.size()), 4) + num(static_cast<int>(n.elec.size()), 5) +
-         num(static_cast<int>(n.alpha.size()), 4) + num(n.fission ? 1 : 0, 3);
-    ndx.push_back(padr(s, 160));
+    std::string s = pad_field(n.name, 7) + pad_field(n.halflife, 8) + pad_field(n.unit, 2) + pad_field(n.mode, 8) + int_field(off, 7) + int_field(cnt, 5) +
+                    int_field(betrec, 6) + int_field(n.emax > 0.0 ? n.bet_pts : 0, 4);
+    for (int k = 0; k < 3; ++k) s += int_field(0, 4) + real_field(0.0, 11, "%*.4E");
+    s += real_field(n.Ea, 7, "%*.4f") + real_field(n.Eb, 8, "%*.5f") + real_field(n.Eg, 8, "%*.5f");
+    s += int_field(static_cast<int>(n.ph_lt10.size()), 4) + int_field(static_cast<int>(n.ph_ge10.size()), 4) +
+         int_field(static_cast<int>(n.beta.size()), 4) + int_field(static_cast<int>(n.elec.size()), 5) +
+         int_field(static_cast<int>(n.alpha.size()), 4) + int_field(n.fission ? 1 : 0, 3);
+    ndx.push_back(pad_field(s, 160));
   }
-  if (bet.empty()) bet.push_back(padr("", 9));
+  if (bet.empty()) bet.push_back(pad_field("", 9));
   write_file(folder / "demo.ndx", ndx);
   write_file(folder / "demo.rad", rad);
   write_file(folder / "demo.bet", bet);
@@ -260,10 +236,10 @@ struct Tree {
 
   void write_std_names() const {
     std::vector<std::string> l{"SOURCE REGIONS"};
-    for (const auto& s : std_sources()) l.push_back(padr(s, 9) + "y");
+    for (const auto& s : std_sources()) l.push_back(pad_field(s, 9) + "y");
     l.push_back("END SOURCE REGIONS");
     l.push_back("TARGET REGIONS");
-    for (const auto& t : std_targets()) l.push_back(padr(t, 9) + "y");
+    for (const auto& t : std_targets()) l.push_back(pad_field(t, 9) + "y");
     l.push_back("END TARGET REGIONS");
     l.push_back("AGE NAMES");
     for (const auto& a : std_ages()) l.push_back(a);
@@ -275,19 +251,19 @@ struct Tree {
     const double sc = age_scale(a);
     std::string age = std_ages()[a - 1];
     std::vector<std::string> l{age, "MASS TARGET"};
-    for (const auto& t : std_targets()) l.push_back(padr(t, 10) + real(target_mass(t, sc), 10, "%*.3E"));
+    for (const auto& t : std_targets()) l.push_back(pad_field(t, 10) + real_field(target_mass(t, sc), 10, "%*.3E"));
     l.push_back("END T MASSES");
     l.push_back(age);
     l.push_back("MASS SOURCE");
     for (const auto& s : std_sources())
-      if (s != "Reserved" && s != "Other" && s != "BT-Soft") l.push_back(padr(s, 10) + real(source_mass(s, sc), 10, "%*.3E"));
+      if (s != "Reserved" && s != "Other" && s != "BT-Soft") l.push_back(pad_field(s, 10) + real_field(source_mass(s, sc), 10, "%*.3E"));
     l.push_back("END S MASSES");
     write_file(root / "dat" / "saf" / ("RegMass." + age_suffix(a)), l);
   }
 
   void write_photon_safs(int a) const {
     const double sc = age_scale(a);
-    std::vector<std::string> l{padr(std_ages()[a - 1], 126), padr("PHOTON SAFS", 126)};
+    std::vector<std::string> l{pad_field(std_ages()[a - 1], 126), pad_field("PHOTON SAFS", 126)};
     const int ns = static_cast<int>(std_sources().size()), nt = static_cast<int>(std_targets().size());
     for (int s = 1; s <= ns; ++s)
       for (int t = 1; t <= 37; ++t) {
@@ -295,9 +271,9 @@ struct Tree {
           l.push_back(std::string(126, ' '));
           continue;
         }
-        std::string r = padr(std_targets()[t - 1], 10) + padr(std_sources()[s - 1], 8);
-        for (int k = 1; k <= 12; ++k) r += real(photon_saf(s, t, k, sc), 9, "%*.2E");
-        l.push_back(padr(r, 126));
+        std::string r = pad_field(std_targets()[t - 1], 10) + pad_field(std_sources()[s - 1], 8);
+        for (int k = 1; k <= 12; ++k) r += real_field(photon_saf(s, t, k, sc), 9, "%*.2E");
+        l.push_back(pad_field(r, 126));
       }
     write_file(root / "dat" / "saf" / ("PSAFTX66." + age_suffix(a)), l);
   }
@@ -306,39 +282,39 @@ struct Tree {
   void write_el_alpha(int a) const {
     std::vector<std::string> l{std_ages()[a - 1], "ELECTRON AFS"};
     for (const char* n : {"Liver", "Kidneys", "Thyroid", "Muscle", "Spleen"})
-      l.push_back(padr(n, 10) + padr(n, 9) + real(1.0, 10, "%*.4f"));
-    l.push_back(padr("Lng_Tiss", 10) + padr("Lng_Tiss", 9) + real(1.0, 10, "%*.4f"));
-    l.push_back(padr("Thyroid", 10) + padr("Liver", 9) + real(0.002, 10, "%*.4f"));
+      l.push_back(pad_field(n, 10) + pad_field(n, 9) + real_field(1.0, 10, "%*.4f"));
+    l.push_back(pad_field("Lng_Tiss", 10) + pad_field("Lng_Tiss", 9) + real_field(1.0, 10, "%*.4f"));
+    l.push_back(pad_field("Thyroid", 10) + pad_field("Liver", 9) + real_field(0.002, 10, "%*.4f"));
     l.push_back("END ELECTRON AFS");
     l.push_back(std_ages()[a - 1]);
     l.push_back("ALPHA AFS");
     for (const char* n : {"Liver", "Kidneys", "Thyroid", "Muscle", "Spleen"})
-      l.push_back(padr(n, 10) + padr(n, 9) + real(1.0, 10, "%*.4f"));
+      l.push_back(pad_field(n, 10) + pad_field(n, 9) + real_field(1.0, 10, "%*.4f"));
     l.push_back("END ALPHA AFS");
     write_file(root / "dat" / "saf" / ("ElAlphAF." + age_suffix(a)), l);
   }
 
   void write_lung_tables() const {
     // Electrons: 3 pairs at 6 energies; alphas: 2 pairs at 4 energies from 2 MeV.
-    std::vector<std::string> e{"    3    6", padr("", 7) + padr("BBi-gel", 8) + padr("BBi-bnd", 8) + padr("AI", 8),
-                               padr("", 7) + padr("BBi-bas", 8) + padr("BBi-bas", 8) + padr("BBi-sec", 8)};
+    std::vector<std::string> e{"    3    6", pad_field("", 7) + pad_field("BBi-gel", 8) + pad_field("BBi-bnd", 8) + pad_field("AI", 8),
+                               pad_field("", 7) + pad_field("BBi-bas", 8) + pad_field("BBi-bas", 8) + pad_field("BBi-sec", 8)};
     const double ee[6] = {0.01, 0.05, 0.1, 0.5, 1.0, 4.0};
     for (int i = 0; i < 6; ++i)
-      e.push_back(real(ee[i], 6, "%*.3f") + real(0.02 + 0.01 * i, 8, "%*.4f") + real(0.05 + 0.01 * i, 8, "%*.4f") +
-                  real(0.001 * (i + 1), 8, "%*.4f"));
+      e.push_back(real_field(ee[i], 6, "%*.3f") + real_field(0.02 + 0.01 * i, 8, "%*.4f") + real_field(0.05 + 0.01 * i, 8, "%*.4f") +
+                  real_field(0.001 * (i + 1), 8, "%*.4f"));
     write_file(root / "dat" / "mis" / "AF_Elec.lng", e);
-    std::vector<std::string> al{"2,4", padr("", 7) + padr("BBi-bnd", 8) + padr("BBi-gel", 8),
-                                padr("", 7) + padr("BBi-bas", 8) + padr("BBi-bas", 8)};
+    std::vector<std::string> al{"2,4", pad_field("", 7) + pad_field("BBi-bnd", 8) + pad_field("BBi-gel", 8),
+                                pad_field("", 7) + pad_field("BBi-bas", 8) + pad_field("BBi-bas", 8)};
     const double ea[4] = {2.0, 4.0, 6.0, 8.0};
     for (int i = 0; i < 4; ++i)
-      al.push_back(real(ea[i], 6, "%*.3f") + real(0.1 + 0.05 * i, 8, "%*.4f") + real(0.02 * i, 8, "%*.4f"));
+      al.push_back(real_field(ea[i], 6, "%*.3f") + real_field(0.1 + 0.05 * i, 8, "%*.4f") + real_field(0.02 * i, 8, "%*.4f"));
     write_file(root / "dat" / "mis" / "AF_Alpha.lng", al);
   }
 
   void write_ini(const std::string& gamdos = "pchip loglog") const {
     std::vector<std::string> l;
     auto rec = [&](const std::string& key, const std::string& path, int n) {
-      l.push_back(padr(key, 14) + "'" + path + "' " + std::to_string(n));
+      l.push_back(pad_field(key, 14) + "'" + path + "' " + std::to_string(n));
     };
     rec("index.dat", "..\\..\\dat\\nuc\\demo.ndx", 160);
     rec("beta.dat", "..\\..\\dat\\nuc\\demo.bet", 9);
@@ -383,30 +359,30 @@ struct RequestSpec {
 };
 
 inline std::string rec74(const std::string& text) {
-  std::string r = padr(text, 73);
+  std::string r = pad_field(text, 73);
   return r + ".";
 }
 
 inline std::vector<std::string> request_lines(const RequestSpec& q) {
   std::vector<std::string> l;
-  l.push_back(rec74("This is user request file " + padr(q.stem, 8) + ".REQ"));
-  l.push_back(rec74(padr(q.index_path, 64)));
+  l.push_back(rec74("This is user request file " + pad_field(q.stem, 8) + ".REQ"));
+  l.push_back(rec74(pad_field(q.index_path, 64)));
   l.push_back(rec74("TITLE                   | Delimiter TITLE"));
   for (const auto& t : q.titles) l.push_back(rec74(t));
   l.push_back(rec74("END TITLE               | Delimiter END TITLE"));
   l.push_back(rec74("NUCLIDES                | Delimiter NUCLIDES"));
-  for (const auto& n : q.nuclides) l.push_back(rec74(padr(n, 24) + "|"));
+  for (const auto& n : q.nuclides) l.push_back(rec74(pad_field(n, 24) + "|"));
   l.push_back(rec74("END NUCLIDES            | Delimiter END NUCLIDES"));
   l.push_back(rec74(q.absorbed ? "ABSORBED DOSE           |" : "EQUIVALENT DOSE         |"));
   l.push_back(rec74(q.absorbed ? "LOW-HI LET              | Table type" : "TOTAL ONLY              | Table type"));
   l.push_back(rec74("AGE GROUPS              | Delimeter AGE GROUPS"));
-  for (const auto& a : q.ages) l.push_back(rec74(padr(a, 24) + "|"));
+  for (const auto& a : q.ages) l.push_back(rec74(pad_field(a, 24) + "|"));
   l.push_back(rec74("END AGE GROUPS          | Delimeter END AGE GROUPS"));
   l.push_back(rec74("SOURCE REGIONS          | Delimeter SOURCE REGIONS"));
-  for (const auto& s : q.sources) l.push_back(rec74(padr(s, 24) + "|"));
+  for (const auto& s : q.sources) l.push_back(rec74(pad_field(s, 24) + "|"));
   l.push_back(rec74("END SOURCE REGIONS      | Delimeter END SOUR"));
   l.push_back(rec74("TARGET REGIONS          | Delimeter TARGET REGIONS"));
-  for (const auto& t : q.targets) l.push_back(rec74(padr(t, 24) + "|"));
+  for (const auto& t : q.targets) l.push_back(rec74(pad_field(t, 24) + "|"));
   l.push_back(rec74("END TARGET REGIONS      | Delimeter END TARG"));
   return l;
 }
@@ -415,16 +391,10 @@ inline std::vector<std::string> request_lines(const RequestSpec& q) {
 class TreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (stdfs::temp_directory_path() / "qiro_vestin_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    tree_.root = tmpl;
+    tree_.root = scratch_.path();
     old_ = stdfs::current_path();
   }
-  void TearDown() override {
-    stdfs::current_path(old_);
-    std::error_code ec;
-    stdfs::remove_all(tree_.root, ec);
-  }
+  void TearDown() override { stdfs::current_path(old_); }
   void enter_work() { stdfs::current_path(tree_.work()); }
   void write_request(const RequestSpec& q) { write_file(tree_.work() / (q.stem + ".req"), request_lines(q)); }
   // Menu-run files: the case list and the case log.
@@ -432,6 +402,7 @@ class TreeTest : public ::testing::Test {
     write_file(tree_.work() / "$StemNam.DIR", {stem, "End List", "ABSORBED DOSE"});
     write_file(tree_.work() / (stem + ".log"), {"TORVALE log"});
   }
+  qiro::testing::ScratchDir scratch_{"qiro_vestin_"};
   Tree tree_;
   stdfs::path old_;
 };

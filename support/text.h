@@ -1,0 +1,25 @@
+// Fixed-width text helpers shared by the programs: their files and messages are laid out in
+// columns, and text fields compare and print as blank-padded fields of a given length.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qiro {
+
+// The text blank-padded or cut to width characters (a field for an A edit descriptor).
+std::string pad(std::string_view s, std::size_t width);
+
+// Columns first..first+width-1 (0-based first) of a line, blank-filled past its end.
+std::string cols(std::string_view line, std::size_t first, std::size_t width);
+
+// The text without its trailing blanks.
+std::string rtrim(std::string_view s);
+
+// Letters "A".."Z" lowered, every other character kept.
+std::string lower(std::string_view s);
+
+// Letters "a".."z" raised, every other character kept.
+std::string upper(std::string_view s);
+
+}  // namespace qiro
