@@ -419,7 +419,7 @@ std::string put_exp(double x, int w, int d, int e, int k, bool es, char letter, 
   int x10 = 0;  // decimal exponent of the form d.ddd
   if (x == 0.0) {
     digits.assign(static_cast<std::size_t>(sig), '0');
-    x10 = es ? 0 : (k > 0 ? k - 1 : -1);  // printed exponent zero
+    x10 = es ? 0 : k - 1;  // printed exponent zero, whatever the scale factor
   } else {
     const std::string s = cfmt("%.*e", sig - 1, std::fabs(x));
     const auto epos = s.find('e');

@@ -247,6 +247,21 @@ double PCHID(int N, const double* X, const double* F, const double* D, int INCFD
 
 namespace pchip {
 
+namespace {
+
+// Integrals of the cubic Hermite basis from an end of an interval to a point at normalised
+// distance t from it: phi = t^3 (2 - t) for the value, psi = t^3 (3t - 4) for the derivative.
+struct HermiteBasis {
+  double phi, psi;
+};
+
+HermiteBasis basis_integral(double t) {
+  const double u = t * t * t;
+  return {u * (2.0 - t), u * (3.0 * t - 4.0)};
+}
+
+}  // namespace
+
 double piece_integral(double X1, double X2, double F1, double F2, double D1, double D2, double A, double B,
                       int& IERR) {
   if (X1 == X2) {
@@ -260,21 +275,12 @@ double piece_integral(double X1, double X2, double F1, double F2, double D1, dou
   const double tb1 = (B - X1) / h;
   const double tb2 = (X2 - B) / h;
 
-  const double ua1 = ta1 * ta1 * ta1;
-  const double phia1 = ua1 * (2.0 - ta1);
-  const double psia1 = ua1 * (3.0 * ta1 - 4.0);
-  const double ua2 = ta2 * ta2 * ta2;
-  const double phia2 = ua2 * (2.0 - ta2);
-  const double psia2 = -ua2 * (3.0 * ta2 - 4.0);
-  const double ub1 = tb1 * tb1 * tb1;
-  const double phib1 = ub1 * (2.0 - tb1);
-  const double psib1 = ub1 * (3.0 * tb1 - 4.0);
-  const double ub2 = tb2 * tb2 * tb2;
-  const double phib2 = ub2 * (2.0 - tb2);
-  const double psib2 = -ub2 * (3.0 * tb2 - 4.0);
+  const HermiteBasis a1 = basis_integral(ta1), a2 = basis_integral(ta2);
+  const HermiteBasis b1 = basis_integral(tb1), b2 = basis_integral(tb2);
 
-  const double fterm = F1 * (phia2 - phib2) + F2 * (phib1 - phia1);
-  const double dterm = (D1 * (psia2 - psib2) + D2 * (psib1 - psia1)) * (h / 6.0);
+  // The psi terms of the right end enter with the opposite sign.
+  const double fterm = F1 * (a2.phi - b2.phi) + F2 * (b1.phi - a1.phi);
+  const double dterm = (D1 * (b2.psi - a2.psi) + D2 * (b1.psi - a1.psi)) * (h / 6.0);
   return (0.5 * h) * (fterm + dterm);
 }
 

@@ -13,6 +13,12 @@ std::string cols(std::string_view line, std::size_t first, std::size_t width) {
   return pad(line.substr(first), width);
 }
 
+std::string marked(std::string_view text, std::size_t width, char marker) {
+  std::string out = pad(text, width - 1);
+  out += marker;
+  return out;
+}
+
 std::string rtrim(std::string_view s) {
   std::size_t n = s.size();
   while (n > 0 && s[n - 1] == ' ') --n;

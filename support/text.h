@@ -13,6 +13,10 @@ std::string pad(std::string_view s, std::size_t width);
 // Columns first..first+width-1 (0-based first) of a line, blank-filled past its end.
 std::string cols(std::string_view line, std::size_t first, std::size_t width);
 
+// A fixed-length record of width columns: the text blank-padded or cut to width - 1 columns,
+// then the marker in the last column (as "." in column 74 of a request record).
+std::string marked(std::string_view text, std::size_t width, char marker);
+
 // The text without its trailing blanks.
 std::string rtrim(std::string_view s);
 

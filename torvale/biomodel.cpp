@@ -46,11 +46,7 @@ void flush(RunContext& ctx) {
 }
 
 // A 74-column record with "." in column 74.
-std::string dotted(std::string s) {
-  s.resize(74, ' ');
-  s[73] = '.';
-  return s;
-}
+std::string dotted(const std::string& s) { return marked(s, 74, '.'); }
 
 std::string symbol_of(const std::string& name) { return name.size() > 1 && name[1] == '-' ? name.substr(0, 1) : name.substr(0, 2); }
 

@@ -538,7 +538,8 @@ void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::str
   cs.Exposure = static_cast<char>(std::tolower(static_cast<unsigned char>(ex)));
   cs.LungCls = static_cast<char>(std::toupper(static_cast<unsigned char>(r4[2])));
   const auto amad = real_field(r4.substr(3, 8));
-  if (!amad || *amad < 0.0) casedat_error(ctx, 4, "the AMAD cannot be read.");
+  if (!amad) casedat_error(ctx, 4, "the AMAD cannot be read.");
+  if (*amad < 0.0) casedat_error(ctx, 4, "the AMAD is below zero.");
   cs.AMAD = static_cast<float>(*amad);
   cs.SpecLng = rtrim(r4.substr(12, 8));
   switch (cs.LungCls) {
@@ -550,7 +551,7 @@ void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::str
       cs.AmadLetter = amad_letter_icrp30(cs.AMAD);
       if (!file_name_char(cs.AmadLetter))
         casedat_error(ctx, 4, "an AMAD of " + rtrim(r4.substr(3, 8)) +
-                                  " micrometres has no letter for the file name (ICRP-30 classes: below 27).");
+                                  " micrometres has no letter for the file name (ICRP-30 classes: 0, or 1 up to below 27).");
       AMADPAR(cs.AMAD, model.dep.D1, model.dep.D2, model.dep.D3);
       cs.LungFile = std::string("icrp30") + cs.LungCls + ".lng";
       break;

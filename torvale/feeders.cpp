@@ -6,6 +6,7 @@
 
 #include "platform/fortran_format.h"
 #include "platform/stop.h"
+#include "support/text.h"
 
 namespace qiro::torvale {
 
@@ -13,12 +14,6 @@ namespace {
 
 void write_log(RunContext& ctx, const std::string& line) {
   if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
-}
-
-std::string name10(const std::string& s) {
-  std::string n = s.substr(0, std::min<std::size_t>(s.size(), 10));
-  n.resize(10, ' ');
-  return n;
 }
 
 // Log first, then console, as the flow-list messages are given.
@@ -58,7 +53,7 @@ void trace_feeders(RunContext& ctx, const ModelState& model) {
   write_log(ctx, "Compartment: feeders -->");
   for (int j = 1; j <= model.ncomp; ++j) {
     const auto& in = model.flows.inflow[j];
-    const std::string head = " " + name10(model.compnam[j]) + "  :";
+    const std::string head = " " + pad(model.compnam[j], 10) + "  :";
     if (in.empty()) {
       write_log(ctx, head);
       continue;
@@ -66,7 +61,7 @@ void trace_feeders(RunContext& ctx, const ModelState& model) {
     std::vector<std::string> names, numbers, rates;
     for (int d : in) {
       const int t = model.irmatrix[d][j];
-      names.push_back(name10(model.compnam[d]));
+      names.push_back(pad(model.compnam[d], 10));
       numbers.push_back(ff::fmt("(I5)", t));
       rates.push_back(ff::fmt("(1PE8.1)", model.trate[t][1][1]));
     }
@@ -134,8 +129,8 @@ void DUMPRATE(RunContext& ctx, const ModelState& model, const Chain& chain, int 
         float sum = 0.0f;
         for (int k = start; k <= n; ++k) sum += model.trate[t][k][m];
         if (!(sum > 0.0f)) continue;
-        std::string line = name10(model.compnam[i]) + ff::fmt("(A,I2,A)", "(", i, ")--> ") +
-                           name10(model.compnam[j]) + ff::fmt("(A,I2,A)", "(", j, ") ");
+        std::string line = pad(model.compnam[i], 10) + ff::fmt("(A,I2,A)", "(", i, ")--> ") +
+                           pad(model.compnam[j], 10) + ff::fmt("(A,I2,A)", "(", j, ") ");
         for (int k = start; k <= last; ++k) line += ff::fmt("(1PE10.3)", model.trate[t][k][m]);
         write_log(ctx, line);
       }

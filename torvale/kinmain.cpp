@@ -19,12 +19,6 @@ namespace qiro::torvale {
 
 namespace {
 
-std::string dotted74(const std::string& text) {
-  std::string r = pad(text, 74);
-  r[73] = '.';
-  return r;
-}
-
 void log_text(TorvaleRun& run, const std::string& line) {
   if (run.log.is_open()) run.log.write_line(line);
 }
@@ -319,11 +313,11 @@ void age_loop(TorvaleRun& run) {
       run.log.write_line(std::string(79, '-'));
     }
     log_text(run, "This is TORVALE log file " + stem + ".log");
-    const std::string line1 = dotted74("This is TORVALE activity file " + stem + ".act");
+    const std::string line1 = marked("This is TORVALE activity file " + stem + ".act", 74, '.');
     if (k == 1) run.scratch.write_line(line1);
     run.banner = RunBanner(kVersionLine, run.now);
     log_text(run, run.banner);
-    if (k == 1) run.scratch.write_line(dotted74(run.banner));
+    if (k == 1) run.scratch.write_line(marked(run.banner, 74, '.'));
     const std::string index = main_directory_lines(run, k == 1);
     if (k == 1) run.IndexPath = rtrim(index);
     log_text(run, "Activities written to file: " + stem + ".act");

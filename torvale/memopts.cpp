@@ -24,12 +24,6 @@ constexpr float kLungClear = 100.0f;
 // Respiratory-tract compartments that a noble gas leaves (first three characters).
 constexpr std::array<const char*, 5> kLung = {"ai_", "bbe", "bbi", "et2", "ln-"};
 
-std::string name10(const std::string& s) {
-  std::string n = s.substr(0, std::min<std::size_t>(s.size(), 10));
-  n.resize(10, ' ');
-  return n;
-}
-
 // Index of a compartment, 0 when absent or when the model is still empty.
 int comp_index(RunContext& ctx, const ModelState& model, const std::string& name) {
   if (model.ncomp == 0) return 0;
@@ -88,7 +82,7 @@ void all_to_excreta(RunContext& ctx, ModelState& model, int m, float rate, const
       trace(ctx, " itran, from      to  ");
       heading = true;
     }
-    trace(ctx, ff::fmt("(I12)", t) + " " + name10(model.compnam[c]) + " --> " + name10(model.compnam[ex]));
+    trace(ctx, ff::fmt("(I12)", t) + " " + pad(model.compnam[c], 10) + " --> " + pad(model.compnam[ex], 10));
   }
 }
 

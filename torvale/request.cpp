@@ -33,11 +33,7 @@ std::string data_record(const std::string& name) { return request_record(pad(nam
 
 }  // namespace
 
-std::string request_record(const std::string& text) {
-  std::string r = pad(text, kRequestWidth - 1);
-  r += '.';
-  return r;
-}
+std::string request_record(const std::string& text) { return marked(text, kRequestWidth, '.'); }
 
 std::vector<std::string> age_group_records(int age) {
   std::vector<std::string> out;

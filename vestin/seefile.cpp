@@ -52,7 +52,7 @@ bool valid_extension(std::string& ext) {
 
 }  // namespace
 
-std::string record80(std::string_view text) { return pad(text, 79) + "."; }
+std::string record80(std::string_view text) { return marked(text, 80, '.'); }
 
 std::string see_field(float v) {
   if (v == 0.0f) return "       0.0";
@@ -128,7 +128,9 @@ void SeeNam(State& st) {
       st.see_names.push_back(full);
       bool exists = qiro::fs::file_exists(full);
       if (st.menu) {
-        if (!exists) qiro::TextWriter(qiro::fs::create_path(full), qiro::TextWriter::Mode::create);
+        // Emptied now, as it is rewritten from its start: a run that stops before the new tables
+        // are in place must not leave an earlier run's complete file under this run's name.
+        qiro::TextWriter(qiro::fs::create_path(full), qiro::TextWriter::Mode::create);
         st.msg.to_log(" SEE output file " + full + " will be written.");
         created.push_back(false);
       } else if (!exists) {

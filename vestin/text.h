@@ -9,6 +9,7 @@ namespace vestin {
 
 using qiro::cols;
 using qiro::lower;
+using qiro::marked;
 using qiro::pad;
 using qiro::rtrim;
 using qiro::upper;

@@ -419,6 +419,9 @@ TEST(Bateman, AgainstTheMatrixExponential) {
   chains["Near"] = direct_chain({ln2, ln2 * (1 + 1e-9), ln2 * (1 + 2e-7), ln2 * 0.5},
                                 {{{1, 2}, 1.0}, {{2, 3}, 1.0}, {{3, 4}, 0.75}});
   chains["EqualDiamond"] = direct_chain({0.1, 0.3, 0.3, 0.3}, {{{1, 2}, 0.6}, {{1, 3}, 0.4}, {{2, 4}, 1.0}, {{3, 4}, 1.0}});
+  chains["DoubleJoin"] = direct_chain({0.05, 0.4, 0.9, 0.2, 1.3, 0.7, 0.1},
+                                      {{{1, 2}, 0.5}, {{1, 3}, 0.3}, {{1, 4}, 0.2}, {{2, 4}, 1.0}, {{3, 4}, 1.0},
+                                       {{4, 5}, 0.6}, {{4, 6}, 0.4}, {{5, 7}, 1.0}, {{6, 7}, 1.0}});
   for (const OracleCase& oc : kOracle) {
     const Chain& c = *chains.at(oc.name);
     for (const Point& p : oc.points) {

@@ -95,10 +95,15 @@ CASES = {
              {(1, 2): 1.0, (2, 3): 1.0, (3, 4): 0.75}, ["0.5", "2.0", "10.0"], by_expm),
     "EqualDiamond": ([Decimal("0.1"), Decimal("0.3"), Decimal("0.3"), Decimal("0.3")],
                      {(1, 2): 0.6, (1, 3): 0.4, (2, 4): 1.0, (3, 4): 1.0}, ["0.5", "5.0", "50.0"], by_expm),
+    # Two joins in sequence, the first of three parents: six decay paths to the last member.
+    "DoubleJoin": ([Decimal("0.05"), Decimal("0.4"), Decimal("0.9"), Decimal("0.2"), Decimal("1.3"), Decimal("0.7"),
+                    Decimal("0.1")],
+                   {(1, 2): 0.5, (1, 3): 0.3, (1, 4): 0.2, (2, 4): 1.0, (3, 4): 1.0, (4, 5): 0.6, (4, 6): 0.4,
+                    (5, 7): 1.0, (6, 7): 1.0}, ["0.5", "5.0", "50.0"], by_expm),
 }
 
 # The two methods agree where both are sound.
-for name in ("Sr90", "Ac227"):
+for name in ("Sr90", "Ac227", "DoubleJoin"):
     lams, br, times, _ = CASES[name]
     for t in times:
         for m in range(1, len(lams) + 1):

@@ -223,6 +223,10 @@ write(*,'(A)') '#W105'
 write(*,"(G10.3)") 0.0d0
 write(*,'(A)') '#W106'
 write(*,"(1PES10.2)") 99.5d0
+write(*,'(A)') '#W107'
+write(*,"(-1PE12.3)") 0.0d0
+write(*,'(A)') '#W108'
+write(*,"(-1PE12.3)") -1234.5d0
 write(*,'(A)') '#R0'
 block
 character(len=5) :: rec

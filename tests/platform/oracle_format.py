@@ -137,6 +137,8 @@ WRITES = [
     ("(1PG12.4)", [12.5]),
     ("(G10.3)", [0.0]),
     ("(1PES10.2)", [99.5]),
+    ("(-1PE12.3)", [0.0]),
+    ("(-1PE12.3)", [-1234.5]),
 ]
 
 # Fixed-column input cases: (format, record, kinds). Kinds: d double, f single, i integer,

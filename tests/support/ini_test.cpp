@@ -257,6 +257,33 @@ TEST(FileIni, LongValuesKeptWhole) {
   EXPECT_EQ(StripPath(value, cap.msg, cap.console), "ICRP07.BET  ");
 }
 
+// Records are read list-directed: separators, quotes, null values and "/" as Fortran reads them.
+TEST(FileIni, RecordsReadListDirected) {
+  ScratchTree tree;
+  tree.write("ini/TORVALE.INI",
+             "first.dat /opt/qiro/dat/nuc/ICRP07.NDX 5/ the rest is no value\r\n"
+             "second.dat,'C:\\QIRO\\my data\\f.dat',6\r\n"
+             "third.dat ,, 7\r\n"
+             "fourth.dat 'it''s' 8\r\n"
+             "fifth.dat C:\\QIRO\\only\r\n");
+  const struct { const char* key; const char* value; int ival; } found[] = {
+      {"first.dat", "/opt/qiro/dat/nuc/ICRP07.NDX", 5},  // an unquoted path with "/" reads whole
+      {"second.dat", "C:\\QIRO\\my data\\f.dat", 6},      // quoted: blanks kept
+      {"third.dat", "", 7},                              // a null value leaves the value empty
+      {"fourth.dat", "it's", 8},
+      {"fifth.dat", "C:\\QIRO\\only", 0},                 // no integer: 0
+  };
+  Capture cap;
+  for (const auto& f : found) {
+    std::string value = "unset";
+    int ival = -1;
+    FileIni(f.key, cap.msg, cap.console, "TORVALE", ival, value);
+    EXPECT_EQ(value, f.value) << f.key;
+    EXPECT_EQ(ival, f.ival) << f.key;
+  }
+  EXPECT_TRUE(cap.msg_lines.empty());
+}
+
 TEST(StripPath, LastSeparatorAnywhere) {
   Capture cap;
   const std::string deep = "C:\\" + std::string(55, 'd') + "\\AF_ELEC.LNG";  // last "\" beyond column 52

@@ -10,9 +10,8 @@ namespace qiro::torvale::test {
 
 void ModelFixture::SetUp() {
   old_dir_ = std::filesystem::current_path();
-  std::string tmpl = (std::filesystem::temp_directory_path() / "qiro_model_XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  dir_ = tmpl;
+  scratch_ = std::make_unique<qiro::testing::ScratchDir>("qiro_model_");
+  dir_ = scratch_->path();
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QIRO_SOURCE_DIR) /
                                                            "tests/torvale_model/data"))
     std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
@@ -37,13 +36,11 @@ void ModelFixture::TearDown() {
   log_.close();
   dirblock_.close();
   std::filesystem::current_path(old_dir_);
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
+  scratch_.reset();
 }
 
 void ModelFixture::write_file(const std::string& name, const std::vector<std::string>& lines) {
-  std::ofstream f(dir_ / name, std::ios::binary);
-  for (const auto& l : lines) f << l << "\r\n";
+  qiro::testing::write_file(dir_ / name, lines);
 }
 
 void ModelFixture::set_chain(const std::vector<std::string>& names) {

@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/textfile.h"
+#include "tests/common/scratch.h"
 #include "torvale/chain.h"
 #include "torvale/context.h"
 #include "torvale/model_state.h"
@@ -37,6 +38,7 @@ class ModelFixture : public ::testing::Test {
   // Sorts the age grid (the assembly does this between the passes).
   void sort_grid();
 
+  std::unique_ptr<qiro::testing::ScratchDir> scratch_;
   std::filesystem::path dir_, old_dir_;
   std::istringstream in_;
   std::ostringstream out_;

@@ -185,6 +185,8 @@ TEST(CaseDat, RefusedCasesStopWithTheirMessage) {
       {"Sr      h A  0 s  1", "e D 28.0", "has no letter for the file name"},
       {"Sr      h A  0 s  1", "e D  0.5", "has no letter for the file name"},
       {"Sr      h A  0 s  1", "e D  1.x", "the AMAD cannot be read."},
+      {"Sr      h A  0 s  1", "e D -3.0", "the AMAD is below zero."},
+      {"Sr      h A  0 s  1", "e D  0.5", "(ICRP-30 classes: 0, or 1 up to below 27)."},
   };
   for (const auto& r : table) {
     torvale_test::ScriptedConsole sc;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/stop.h"
+#include "tests/common/scratch.h"
 #include "torvale/biomodel.h"
 #include "torvale/decay_access.h"
 #include "torvale/sources.h"
@@ -22,9 +23,8 @@ class Assembly : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = stdfs::current_path();
-    dir_ = stdfs::temp_directory_path() / ("qiro_biomodel_" + std::to_string(::getpid()));
-    stdfs::remove_all(dir_);
-    stdfs::create_directories(dir_);
+    scratch_ = std::make_unique<qiro::testing::ScratchDir>("qiro_biomodel_");
+    dir_ = scratch_->path();
     for (const auto& e : stdfs::directory_iterator(stdfs::path(QIRO_SOURCE_DIR) / "tests/torvale_model/data"))
       if (e.path().filename().string()[0] != '$') stdfs::copy_file(e.path(), dir_ / e.path().filename());
     stdfs::current_path(dir_);
@@ -49,7 +49,7 @@ class Assembly : public ::testing::Test {
     log_.close();
     dir_block_.close();
     stdfs::current_path(old_);
-    stdfs::remove_all(dir_);
+    scratch_.reset();
   }
   void members(const std::vector<std::pair<std::string, double>>& m) {
     chain_ = Chain{};
@@ -79,6 +79,7 @@ class Assembly : public ::testing::Test {
     return t == 0 ? -1.0f : model_->trate[t][1][m];
   }
 
+  std::unique_ptr<qiro::testing::ScratchDir> scratch_;
   stdfs::path old_, dir_;
   std::istringstream in_;
   std::ostringstream out_;

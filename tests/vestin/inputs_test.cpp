@@ -299,6 +299,13 @@ TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
   ++counter;
   EXPECT_EQ(vestin::LngInteg(h.st, "ai      ", "bbi-bas ", bf, 4.0e-4, counter, nuc), 0.0);
   EXPECT_EQ(counter, 1);
+  // An AF whose PCHIP extrapolation beyond its last energy falls below zero counts as zero there
+  // (expected value: oracle_lnginteg.py; without the clip it would be 1814.95).
+  h.st.lng_elec.e = {0.01f, 0.1f, 0.2f};
+  h.st.lng_elec.af = {{1.0f}, {1.0f}, {0.0f}};
+  ++counter;
+  r = vestin::LngInteg(h.st, "bbi-gel ", "bbi-bas ", bf, 4.0e-4, counter, nuc);
+  EXPECT_NEAR(r, 1997.7246709, 1e-5 * r);
 }
 
 TEST_F(InputsTest, RespiratoryTablesAndTheirChecks) {

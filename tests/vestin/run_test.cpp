@@ -233,6 +233,18 @@ TEST_F(RunTest, StoppedRunLeavesNoTables) {
   EXPECT_NE(out_.str().find("Decay data not present for Xx-99"), std::string::npos);
   for (const auto& e : stdfs::directory_iterator("."))
     EXPECT_EQ(e.path().string().find(".SEE"), std::string::npos) << e.path();
+
+  // A menu run that stops after naming its files (an unreadable region-mass file) leaves no
+  // complete-looking SEE file, not even the one an earlier run wrote under the same name.
+  q.nuclides = {"Sr-90"};
+  write_request(q);
+  ASSERT_EQ(run(), 0) << out_.str();
+  ASSERT_GT(read_lines("Sr90dl.SEE").size(), 40u);
+  write_file("RegMass.AM", {"Adult Male", "MASS TARGET", "Liver     abcdefghij"});
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(out_.str().find("mass could not be read"), std::string::npos) << out_.str();
+  EXPECT_TRUE(read_lines("Sr90dl.SEE").empty());
+  EXPECT_FALSE(stdfs::exists("Sr90dl.SEE.part"));
 }
 
 // The marker of the outside driver KAPRUN names the case: its log gets the header, the decay

@@ -1,0 +1,460 @@
+// The road of a case through the programs, on an installed tree: TORVALE writes the activity
+// files, the case list and the request; VESTIN reads the request and writes one SEE file per
+// chain member; GUNDRA reads both and writes the dose-rate files and the dose-coefficient table.
+// Each file is checked as its reader takes it: the request's fixed records, the activity rows
+// by record number (shared reader), the SEE pages by GUNDRA's record arithmetic (shared reader),
+// the anchor lines of the dose-rate files, and the work folder left with no stray files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/recordfile.h"
+#include "support/actread.h"
+#include "support/seeread.h"
+#include "tests/integration/road_tree.h"
+
+namespace {
+
+using namespace road;
+
+struct Case {
+  const char* name;
+  std::vector<std::string> casedat;  // the batch runner's $casedat.inp, records 1, 3 and 4
+  std::string parent;                // as the programs spell it (7 columns, blanks dropped)
+  char route;                        // g, h, j
+  char dose;                         // a, e
+  std::vector<int> ages;
+  bool lung_warnings;  // the ICRP-30 lung model lacks targets GUNDRA weighs: its warnings are expected
+};
+
+std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
+
+const std::string kJob = "ROAD";
+
+// Record 2 of $casedat.inp: the biokinetic folder (33 columns), the special biokinetic and f1
+// stems (9 columns each), the f1 folder.
+std::string bio_record() {
+  std::string r = "..\\..\\dat\\bio\\demo";
+  r.resize(51, ' ');
+  return r + "..\\..\\dat\\bio\\demo";
+}
+
+const Case kCases[] = {
+    // Two members, two ages, absorbed dose: LOW-HI LET tables and a .drt per age.
+    {"sr90", {"Sr-90   g A  0 S  2", "  365 7300", "e   0.0E+00"}, "Sr-90", 'g', 'a', {365, 7300}, false},
+    // ICRP-66 inhalation, equivalent dose: TOTAL ONLY tables, .hrt, the inhalation table.
+    {"cs137", {"Cs-137  h E  0 S  1", " 7300", "e F 1.0E+00"}, "Cs-137", 'h', 'e', {7300}, false},
+    // Injection at birth: every age group in the request and in the SEE files.
+    {"h3", {"H-3     j E  0 S  1", "    0", "e   0.0E+00"}, "H-3", 'j', 'e', {0}, false},
+    // A long chain with independent kinetics, ages typed oldest first.
+    {"ra226", {"Ra-226  g E  0 I  2", " 7300 1825", "e   0.0E+00"}, "Ra-226", 'g', 'e', {7300, 1825}, false},
+    // ICRP-30 lung, class Y, occupational.
+    {"pu239", {"Pu-239  h A  0 S  1", " 7300", "o Y 1.0E+00"}, "Pu-239", 'h', 'a', {7300}, true},
+};
+
+// ------------------------------------------------------------------ the request file
+
+struct Request {
+  std::vector<std::string> nuclides, age_groups, sources, targets;
+  std::string dose_line, table_line;
+};
+
+// The data records between a section's opening and closing records.
+std::vector<std::string> section(const std::vector<std::string>& recs, const std::string& open,
+                                 const std::string& close) {
+  std::vector<std::string> out;
+  auto it = std::find_if(recs.begin(), recs.end(), [&](const std::string& r) { return r.rfind(open, 0) == 0; });
+  EXPECT_NE(it, recs.end()) << open;
+  if (it == recs.end()) return out;
+  for (++it; it != recs.end() && it->rfind(close, 0) != 0; ++it) {
+    EXPECT_EQ((*it)[24], '|') << *it;
+    out.push_back(rtrim(it->substr(0, 24)));
+  }
+  EXPECT_NE(it, recs.end()) << close;
+  return out;
+}
+
+std::vector<std::string> expected_age_groups(int youngest) {
+  std::vector<std::string> g;
+  const std::pair<int, const char*> tests[] = {
+      {365, "Newborn"}, {1825, "Age 1"}, {3650, "Age 5"}, {5475, "Age 10"}, {7300, "Age 15"}};
+  for (const auto& [limit, name] : tests)
+    if (youngest < limit) g.push_back(name);
+  g.push_back("Adult Male");
+  return g;
+}
+
+Request check_request(const InstalledTree& tree, const sfs::path& work, const Case& c, const std::string& stem) {
+  SCOPED_TRACE("request file of " + stem);
+  Request q;
+  const sfs::path path = find_file(work, stem + ".req");
+  EXPECT_FALSE(path.empty());
+  if (path.empty()) return q;
+  bool crlf = false;
+  const auto recs = crlf_lines(path, crlf);
+  EXPECT_TRUE(crlf);
+  // The menu's dose-type switch rewrites records by number: 74 columns, "." in column 74.
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    EXPECT_EQ(recs[i].size(), 74u) << "record " << i + 1;
+    if (recs[i].size() == 74) EXPECT_EQ(recs[i][73], '.') << "record " << i + 1;
+  }
+  EXPECT_EQ(sfs::file_size(path), 76 * recs.size());
+  if (recs.size() < 19) {
+    ADD_FAILURE() << "request too short";
+    return q;
+  }
+  EXPECT_EQ(recs[0].substr(0, 42), "This is user request file " + stem + ".REQ    ");
+  // The index path VESTIN takes from the first 64 columns is the index TORVALE opened.
+  const std::string index = rtrim(recs[1].substr(0, 64));
+  EXPECT_EQ(index, tree.ini_value("TORVALE.INI", "index.dat"));
+  EXPECT_EQ(index, tree.ini_value("VESTIN.INI", "index.dat"));
+  EXPECT_TRUE(sfs::exists(index)) << index;
+
+  q.nuclides = section(recs, "NUCLIDES ", "END NUCLIDES");
+  q.age_groups = section(recs, "AGE GROUPS ", "END AGE GROUPS");
+  q.sources = section(recs, "SOURCE REGIONS ", "END SOURCE REGIONS");
+  q.targets = section(recs, "TARGET REGIONS ", "END TARGET REGIONS");
+  auto dose = std::find_if(recs.begin(), recs.end(), [](const std::string& r) { return r.rfind("END NUCLIDES", 0) == 0; });
+  if (dose != recs.end() && dose + 2 < recs.end()) {
+    q.dose_line = rtrim((dose + 1)->substr(0, 24));
+    q.table_line = rtrim((dose + 2)->substr(0, 24));
+  }
+  EXPECT_FALSE(q.nuclides.empty());
+  if (!q.nuclides.empty()) EXPECT_EQ(q.nuclides.front(), c.parent);
+  EXPECT_EQ(q.dose_line, c.dose == 'a' ? "ABSORBED DOSE" : "EQUIVALENT DOSE");
+  EXPECT_EQ(q.table_line, c.dose == 'a' ? "LOW-HI LET" : "TOTAL ONLY");
+  EXPECT_EQ(q.age_groups, expected_age_groups(*std::min_element(c.ages.begin(), c.ages.end())));
+  // The lung targets of the case's lung model only (names compared in any letter case).
+  const std::set<std::string> icrp30 = {"lung_np", "lung_tb", "lung_p", "lng_tiss"};
+  const std::set<std::string> icrp66 = {"et1-bas", "et2-bas", "ln-et", "bbi-bas", "bbi-sec", "bbe-sec", "ai", "ln-th"};
+  const bool icrp30_lung = c.route == 'h' && c.lung_warnings;
+  int kept = 0;
+  for (const auto& t : q.targets) {
+    EXPECT_EQ((icrp30_lung ? icrp66 : icrp30).count(lower(t)), 0u) << "target " << t;
+    kept += static_cast<int>((icrp30_lung ? icrp30 : icrp66).count(lower(t)));
+  }
+  EXPECT_GT(kept, 0);
+  return q;
+}
+
+// ------------------------------------------------------------------ activity files
+
+void check_activity_file(const sfs::path& work, const Case& c, const Request& q, const std::string& case_stem,
+                         const std::string& stem, int age) {
+  SCOPED_TRACE("activity file of " + stem);
+  const sfs::path path = find_file(work, stem + ".act");
+  ASSERT_FALSE(path.empty());
+  const auto head = qiro::actfile::read_head(path.string(), 80);
+  ASSERT_TRUE(head.has_value());
+  ASSERT_TRUE(head->ok()) << "fault " << static_cast<int>(head->fault) << " at line " << head->faultLine;
+  const auto& n = head->counts;
+  EXPECT_EQ(head->line1.substr(0, 42), "This is TORVALE activity file " + case_stem + ".act");
+  EXPECT_EQ(n.nNuc, static_cast<int>(q.nuclides.size()));
+  EXPECT_EQ(n.nSOrg, static_cast<int>(q.sources.size()));
+  EXPECT_EQ(n.ExpAge, age);
+  EXPECT_EQ(n.InMode, c.route);
+  std::vector<std::string> src;
+  for (const auto& s : head->srcNames) src.push_back(rtrim(s));
+  EXPECT_EQ(src, q.sources) << "the request lists the activity file's columns";
+
+  // Fixed records: every line L columns, "$" in column L of the head.
+  const int L = qiro::actfile::record_length(n.nSOrg);
+  EXPECT_EQ(head->recl, L);
+  bool crlf = false;
+  const auto lines = crlf_lines(path, crlf);
+  EXPECT_TRUE(crlf);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(static_cast<int>(lines[i].size()), L) << "line " << i + 1;
+    if (static_cast<int>(i) < head->hdrCount) EXPECT_EQ(lines[i].back(), '$') << "line " << i + 1;
+  }
+  EXPECT_EQ(static_cast<long>(lines.size()), head->hdrCount + 1L + static_cast<long>(n.NumTim) * n.nNuc);
+
+  // Rows by record number, as GUNDRA fetches them; the parent's times strictly increase.
+  qiro::RecordFile file;
+  ASSERT_TRUE(file.open(path.string(), qiro::RecordFile::Mode::read));
+  float last = -1.0f;
+  for (int t = 1; t <= n.NumTim; ++t)
+    for (int m = 1; m <= n.nNuc; ++m) {
+      qiro::actfile::Row row;
+      const long rec = qiro::actfile::row_record(head->hdrCount, n.nNuc, t, m);
+      ASSERT_EQ(qiro::actfile::read_row(file, rec, n.nSOrg + 1, row), qiro::actfile::RowFault::none) << rec;
+      ASSERT_EQ(rtrim(row.nuclide), q.nuclides[static_cast<std::size_t>(m - 1)]) << "record " << rec;
+      if (m == 1) {
+        EXPECT_GT(row.time, last) << "record " << rec;
+        last = row.time;
+      }
+    }
+}
+
+// ------------------------------------------------------------------ SEE files
+
+std::string see_name(const std::string& nuclide, const Request& q) {
+  std::string n;
+  for (char ch : nuclide)
+    if (ch != '-') n += ch;
+  return n + (q.dose_line == "ABSORBED DOSE" ? "d" : "h") + (q.table_line == "LOW-HI LET" ? "l" : "t") + ".SEE";
+}
+
+void check_see_file(const sfs::path& work, const Request& q, const std::string& nuclide) {
+  const std::string name = see_name(nuclide, q);
+  SCOPED_TRACE("SEE file " + name);
+  const sfs::path path = find_file(work, name);
+  ASSERT_FALSE(path.empty());
+  const auto h = qiro::seefile::read_header(path.string());
+  ASSERT_TRUE(h.ok()) << "fault " << static_cast<int>(h.fault) << " at record " << h.faultRecord << " " << h.faultWhat;
+  EXPECT_EQ(rtrim(h.nuclide), nuclide);
+  EXPECT_EQ(lower(rtrim(h.doseQ)), lower(q.dose_line));
+  EXPECT_EQ(lower(rtrim(h.tabType)), lower(q.table_line));
+  std::vector<std::string> ages, src, tgt;
+  for (const auto& a : h.ageNames) ages.push_back(rtrim(a));
+  for (const auto& s : h.sources) src.push_back(rtrim(s.name));
+  for (const auto& t : h.targets) tgt.push_back(rtrim(t.name));
+  EXPECT_EQ(ages, q.age_groups);
+  EXPECT_EQ(src, q.sources);
+  EXPECT_EQ(tgt, q.targets);
+  EXPECT_EQ(h.srcPerPage, 7);
+  EXPECT_EQ(h.pagesPerAge, (h.nSrc + 6) / 7);
+
+  bool crlf = false;
+  const auto recs = crlf_lines(path, crlf);
+  EXPECT_TRUE(crlf);
+  // GUNDRA's record arithmetic: the last header record, then pages of 3 heading records and
+  // one row per target and row letter.
+  const int last_header = h.anchorRecord + h.hdrLines - 7;
+  EXPECT_EQ(last_header, 21 + 4 * h.nAge + h.nTitle + h.nSrc + h.nTgt);
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    ASSERT_EQ(recs[i].size(), 80u) << "record " << i + 1;
+    if (static_cast<int>(i) < last_header) EXPECT_NE(recs[i][79], ' ') << "record " << i + 1;
+  }
+  const int pages = h.nAge * h.pagesPerAge;
+  const int body = static_cast<int>(recs.size()) - last_header;
+  ASSERT_GT(pages, 0);
+  ASSERT_EQ(body % pages, 0) << body << " table records for " << pages << " pages";
+  const int R = body / pages;
+  ASSERT_EQ((R - 3) % h.nTgt, 0) << R << " records a page";
+  const int C = (R - 3) / h.nTgt;
+  ASSERT_LE(C, 3);
+  if (nuclide == "Sf") EXPECT_EQ(C, 0);
+  qiro::RecordFile file;
+  ASSERT_TRUE(file.open(path.string(), qiro::RecordFile::Mode::read));
+  std::string letters;
+  for (int g = 1; g <= h.nAge; ++g)
+    for (int p = 1; p <= h.pagesPerAge; ++p) {
+      const int s1 = (p - 1) * 7 + 1, s2 = std::min(p * 7, h.nSrc);
+      for (int t = 1; t <= h.nTgt; ++t)
+        for (int k = 1; k <= C; ++k) {
+          const long rec = last_header + ((g - 1) * h.pagesPerAge + (p - 1)) * R + 3 + (t - 1) * C + k;
+          qiro::seefile::Row row;
+          ASSERT_EQ(qiro::seefile::read_row(file, rec, s2 - s1 + 1, row), qiro::seefile::RowFault::none) << rec;
+          ASSERT_EQ(row.target, h.targets[static_cast<std::size_t>(t - 1)].name) << "record " << rec;
+          if (g == 1 && p == 1 && t == 1) letters += row.letter;
+          ASSERT_EQ(row.letter, letters[static_cast<std::size_t>(k - 1)]) << "record " << rec;
+        }
+    }
+  if (q.table_line == "TOTAL ONLY") EXPECT_TRUE(letters.empty() || letters == "t") << letters;
+  if (q.table_line == "LOW-HI LET") EXPECT_TRUE(letters.empty() || letters == "l" || letters == "h" || letters == "lht")
+      << letters;
+}
+
+// ------------------------------------------------------------------ dose-rate files
+
+// The committed effective dose of a dose-rate file, as printed.
+std::string committed_effective(const std::vector<std::string>& lines) {
+  auto eff = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Effective Dose Rate", 0) == 0; });
+  auto com = std::find_if(eff, lines.end(), [](const std::string& l) { return l.rfind("Committed Dose (Sv/Bq) = ", 0) == 0; });
+  return com == lines.end() ? "" : rtrim(com->substr(25));
+}
+
+void check_dose_rates(const sfs::path& work, const Case& c, const std::vector<std::string>& stems) {
+  const std::string ext = c.dose == 'a' ? ".drt" : ".hrt";
+  const std::string other = c.dose == 'a' ? ".hrt" : ".drt";
+  const std::string table = std::string(".") + c.route + "db";
+  bool crlf = false;
+  const auto db = crlf_lines(find_file(work, kJob + table), crlf);
+  EXPECT_FALSE(db.empty()) << kJob + table;
+  for (std::size_t k = 0; k < stems.size(); ++k) {
+    SCOPED_TRACE("dose rates of " + stems[k]);
+    EXPECT_TRUE(find_file(work, stems[k] + other).empty());
+    const sfs::path path = find_file(work, stems[k] + ext);
+    ASSERT_FALSE(path.empty());
+    const auto lines = crlf_lines(path, crlf);
+    EXPECT_TRUE(crlf);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(rtrim(lines[0]), "This is GUNDRA dose rate file " + stems[k] + ext);
+    // The lines the later programs find by their text.
+    for (const char* anchor : {"END DIRE", "END HEADER RECORDS", "Effective Dose Rate", "Committed Dose"})
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(anchor, 0) == 0; }))
+          << anchor;
+    const std::string e50 = committed_effective(lines);
+    ASSERT_FALSE(e50.empty());
+    EXPECT_GT(std::stod(e50), 0.0);
+    // The same value in the case's row of the dose-coefficient table (e_50 is the fourth field
+    // from the end of a row).
+    bool found = false;
+    for (const auto& row : db) {
+      const auto w = words(row);
+      if (w.size() < 6 || w[0] != c.parent || w[1] != std::to_string(c.ages[k])) continue;
+      found = true;
+      EXPECT_EQ(w[w.size() - 4], e50) << row;
+    }
+    EXPECT_TRUE(found) << "no row for age " << c.ages[k];
+  }
+}
+
+// ------------------------------------------------------------------ logs
+
+// The part of the case log that a program wrote, from its header line to the next program's.
+std::string log_part(const std::string& log, const std::string& program) {
+  const auto at = log.find("This is " + program);
+  if (at == std::string::npos) return "";
+  const auto next = log.find("This is ", at + 8 + program.size());
+  return log.substr(at, next == std::string::npos ? std::string::npos : next - at);
+}
+
+void check_logs(const sfs::path& work, const Case& c, const std::string& case_stem, std::size_t nuclides,
+                const std::vector<std::string>& run) {
+  const std::string log = slurp(find_file(work, case_stem + ".log"));
+  for (const auto& program : run) {
+    const std::string upper = program == "torvale" ? "TORVALE" : program == "vestin" ? "VESTIN" : "GUNDRA";
+    SCOPED_TRACE(upper + " in the case log");
+    std::string part = log_part(log, upper);
+    if (program == "torvale") part = log.substr(0, log.find("This is VESTIN"));
+    EXPECT_FALSE(part.empty());
+    EXPECT_EQ(part.find("FATAL"), std::string::npos) << part;
+    if (program == "torvale") {
+      std::size_t count = 0;
+      for (auto at = part.find("Computations ended normally."); at != std::string::npos;
+           at = part.find("Computations ended normally.", at + 1))
+        ++count;
+      EXPECT_EQ(count, c.ages.size());
+      EXPECT_NE(part.find("VESTIN request file written: " + case_stem + ".req"), std::string::npos);
+    } else {
+      EXPECT_NE(part.find(" Program " + upper + " ended normally."), std::string::npos) << part;
+    }
+    // The request TORVALE wrote reads in VESTIN with no message at all.
+    if (program == "vestin") EXPECT_EQ(part.find("****"), std::string::npos) << part;
+    if (program == "gundra") {
+      if (c.ages.size() > 1) EXPECT_NE(part.find(" Headers in all activity files matched OK."), std::string::npos);
+      if (nuclides > 1) EXPECT_NE(part.find(" Headers in all SEE files matched OK."), std::string::npos);
+      EXPECT_NE(part.find(" Source organ names in activity & SEE files matched OK"), std::string::npos);
+      if (!c.lung_warnings) {
+        EXPECT_EQ(part.find("Major WARNING"), std::string::npos) << part;
+        EXPECT_EQ(part.find("Intermediate-level WARNING"), std::string::npos) << part;
+      }
+    }
+  }
+  // The batch log: the runner's case line, then one dated line of each program, in order.
+  bool crlf = false;
+  const auto job = crlf_lines(work / (kJob + ".out"), crlf);
+  EXPECT_TRUE(crlf);
+  std::size_t from = 1;
+  for (const auto& program : run) {
+    std::string head = program == "torvale" ? "TORVALE: " : program == "vestin" ? "VESTIN:  " : "GUNDRA:  ";
+    head = std::string(12, ' ') + head;
+    auto it = std::find_if(job.begin() + static_cast<long>(std::min(from, job.size())), job.end(),
+                           [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    ASSERT_NE(it, job.end()) << "no line \"" << head << "\" in the batch log";
+    from = static_cast<std::size_t>(it - job.begin()) + 1;
+  }
+}
+
+// ------------------------------------------------------------------ the road
+
+class Road : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Road, EveryProgramReadsWhatTheOneBeforeWrote) {
+  const Case& c = GetParam();
+  InstalledTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.install_log();
+  const sfs::path work = tree.work_folder(c.name);
+  write_crlf(work / "$BATCH.DIR", {kJob});
+  write_crlf(work / (kJob + ".out"), {"Case = 1    " + c.casedat[0]});
+  write_crlf(work / "$casedat.inp", {c.casedat[0], bio_record(), c.casedat[1], c.casedat[2]});
+
+  const auto programs = built_programs();
+  for (const auto& program : programs) {
+    const Outcome r = tree.run(work, program);
+    ASSERT_EQ(r.status, 0) << program << ":\n" << r.console;
+    if (!c.lung_warnings) EXPECT_EQ(r.console, "") << program << " is silent in batch";
+  }
+
+  // The case list: one stem per age, "End List", the dose quantity.
+  bool crlf = false;
+  const auto list = crlf_lines(find_file(work, "$StemNam.DIR"), crlf);
+  EXPECT_TRUE(crlf);
+  ASSERT_EQ(list.size(), c.ages.size() + 2);
+  const std::vector<std::string> stems(list.begin(), list.begin() + static_cast<long>(c.ages.size()));
+  EXPECT_EQ(list[c.ages.size()], "End List");
+  EXPECT_EQ(list.back(), c.dose == 'a' ? "ABSORBED DOSE" : "EQUIVALENT DOSE");
+  const std::string case_stem = stems.front();
+
+  const Request q = check_request(tree, work, c, case_stem);
+  for (std::size_t k = 0; k < stems.size(); ++k) check_activity_file(work, c, q, case_stem, stems[k], c.ages[k]);
+  std::set<std::string> expected = {"$batch.dir", "$casedat.inp", "$stemnam.dir", lower(kJob) + ".out",
+                                    lower(case_stem) + ".log", lower(case_stem) + ".req"};
+  for (const auto& s : stems) expected.insert(lower(s) + ".act");
+  if (tree.has("vestin"))
+    for (const auto& n : q.nuclides) {
+      check_see_file(work, q, n);
+      expected.insert(lower(see_name(n, q)));
+    }
+  if (tree.has("gundra")) {
+    check_dose_rates(work, c, stems);
+    for (const auto& s : stems) expected.insert(lower(s) + (c.dose == 'a' ? ".drt" : ".hrt"));
+    expected.insert(lower(kJob) + "." + c.route + "db");
+  }
+  check_logs(work, c, case_stem, q.nuclides.size(), programs);
+
+  // Nothing else is left in the work folder: no scratch or half-written files.
+  std::set<std::string> present;
+  for (const auto& f : file_names(work)) present.insert(lower(f));
+  EXPECT_EQ(present, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoCases, Road, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ the demo script
+
+std::string demo_script() { return std::string(QIRO_SOURCE_DIR) + "/tools/demo.sh"; }
+
+TEST(DemoScript, RunsItsCaseOnTheInstalledTreeAndFailsWithAFailingProgram) {
+  InstalledTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.install_log();
+  const std::string run = "bash '" + demo_script() + "' --run-only '" + tree.root().string() + "'";
+  Outcome r = shell(run);
+  ASSERT_EQ(r.status, 0) << r.console;
+  for (const auto& program : built_programs()) EXPECT_NE(r.console.find("  " + program + ": done"), std::string::npos);
+  EXPECT_NE(r.console.find("Results are in " + (tree.root() / "wrk" / "work").string()), std::string::npos);
+  if (tree.has("gundra")) {
+    EXPECT_NE(r.console.find("Age 365 d (Sr-90Ag_): committed effective dose (Sv/Bq) = "), std::string::npos) << r.console;
+    EXPECT_NE(r.console.find("Age 7300 d (Sr-90Bg_): committed effective dose (Sv/Bq) = "), std::string::npos);
+  }
+  // A second run starts from a clean work folder and gives the same results.
+  const Outcome again = shell(run);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.console, r.console);
+
+  // A program that stops makes the script fail and show its messages.
+  sfs::remove(tree.root() / "ini" / "TORVALE.INI");
+  r = shell(run);
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.console.find("torvale FAILED (exit status 1)"), std::string::npos) << r.console;
+  EXPECT_NE(r.console.find("TORVALE.INI"), std::string::npos) << r.console;
+}
+
+TEST(DemoScript, RefusesATreeWhosePathsExceedTheIniWidth) {
+  char tmpl[] = "/tmp/qiro-road-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const sfs::path root = sfs::path(tmpl) / std::string(40, 'q');
+  sfs::create_directories(root / "ini");
+  sfs::create_directories(root / "dat");
+  write_crlf(root / "ini" / "TORVALE.INI", {"intakexp.age   '" + (root / "dat/bio/demo/intakexp.age").string() + "' 0"});
+  const Outcome r = shell("bash '" + demo_script() + "' --run-only '" + root.string() + "'");
+  sfs::remove_all(tmpl);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.console.find("is too long: INI files hold paths of at most 64 characters"), std::string::npos) << r.console;
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Fixed-width text helpers: fields cut or padded, columns past the end of a line, trailing
+// blanks, letter case of ASCII letters only.
+#include "support/text.h"
+
+#include <gtest/gtest.h>
+
+namespace qiro {
+namespace {
+
+TEST(Text, FieldsColumnsAndCase) {
+  EXPECT_EQ(pad("Sr-90", 7), "Sr-90  ");
+  EXPECT_EQ(pad("ICRP07.NDX.long", 12), "ICRP07.NDX.l");
+  EXPECT_EQ(pad("", 3), "   ");
+  EXPECT_EQ(cols("Liver   12.5", 0, 8), "Liver   ");
+  EXPECT_EQ(cols("Liver   12.5", 8, 6), "12.5  ");  // blank-filled past the end
+  EXPECT_EQ(cols("Liver", 9, 3), "   ");           // wholly past the end
+  EXPECT_EQ(rtrim("UB_Cont  "), "UB_Cont");
+  EXPECT_EQ(rtrim("  "), "");
+  EXPECT_EQ(rtrim(" a b "), " a b");
+  EXPECT_EQ(lower("LLI_Cont \xE6M"), "lli_cont \xE6m");  // bytes above 127 kept
+  EXPECT_EQ(upper("sr-90m \xE6"), "SR-90M \xE6");
+}
+
+}  // namespace
+}  // namespace qiro
