@@ -190,6 +190,7 @@ void first_age_setup(TorvaleRun& run) {
     run.chain.nspec = 1;
     Trunc = -1;
   }
+  check_index_path(ctx, run.IndexPath);
   BLDCHN(ctx, run.chain, Trunc, run.IndexPath);
   if (run.chain.nspec < 1)
     fatal(ctx, {" **** FATAL ERROR in program TORVALE: nuclide " + rtrim(cs.parent) + " is not in the decay data index ****"});

@@ -249,9 +249,9 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   double t = 0.0;
   if (!ctx.batch && ctx.console) {
     console_line(ctx, "");
-    if (nt_only) console_line(ctx, "    Computations of nuclear transformations, only.");
+    if (nt_only) console_line(ctx, "     Computations of nuclear transformations, only.");
     CurSave(ctx);
-    console_line(ctx, "    Computations started; time post intake =" + ff::fmt("(F9.2)", t) + " d.");
+    console_line(ctx, "     Computations started; time post intake =" + ff::fmt("(F9.2)", t) + " d.");
     ctx.console->flush();
   }
 
@@ -324,7 +324,7 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   auto write_block = [&]() {
     if (!ctx.batch && ctx.console) {
       CurRest(ctx);
-      console_line(ctx, "   Computations started; time post intake =" + ff::fmt("(F9.2)", t));
+      console_line(ctx, "    Computations started; time post intake =" + ff::fmt("(F9.2)", t));
       ctx.console->flush();
     }
     if (in.KinOpt == 1 && !oth_fixed) {
@@ -483,7 +483,7 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
       break;
     }
     if (age > 36500.0f) {
-      if (!ctx.batch) console_line(ctx, "    Attained age > 100 y; computations halted.");
+      if (!ctx.batch) console_line(ctx, "     Attained age > 100 y; computations halted.");
       log_line(ctx, " Attained age > 100 y; computations halted.");
       ended_at = i;
       break;
@@ -506,9 +506,9 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   log_line(ctx, ff::fmt("(A,I4,A)", "Data reported for", NumTim, " time steps."));
   const int hundredths = Clock100(clock);
   if (!ctx.batch && ctx.console) {
-    console_line(ctx, ff::fmt("(A,I4,A,I4,A)", "    System of", model.ncomp * nspec,
+    console_line(ctx, ff::fmt("(A,I4,A,I4,A)", "     System of", model.ncomp * nspec,
                               " simultaneous differential equations solved in (100s) =", hundredths, "."));
-    console_line(ctx, ff::fmt("(A,I6,A)", "    Calculations completed over", ended_at, " cycles."));
+    console_line(ctx, ff::fmt("(A,I6,A)", "     Calculations completed over", ended_at, " cycles."));
     ctx.console->flush();
   }
   log_line(ctx, ff::fmt("(A,I5,A)", "Computational time (100s) =", hundredths, "."));

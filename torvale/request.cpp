@@ -46,15 +46,23 @@ std::vector<std::string> age_group_records(int age) {
   return out;
 }
 
+void check_index_path(RunContext& ctx, const std::string& IndexPath) {
+  if (rtrim(IndexPath).size() <= kIndexPathWidth) return;
+  fatal(ctx, {" **** FATAL ERROR in subr. VORREQ: the path of the decay data index file has more than 64",
+              "      characters and does not fit the request file: " + rtrim(IndexPath),
+              "      install the tree in a folder with a shorter path ****"});
+}
+
 void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const std::string& banner,
             const std::string& case_stem, char dose, int youngest_age, char LungModel, char InMode) {
+  check_index_path(ctx, chain.IndexPath);
   const std::string name = rtrim(case_stem) + ".req";
   TextWriter req(name, TextWriter::Mode::create);
   if (!req.is_open()) fatal(ctx, {" **** FATAL ERROR in subr. VORREQ: cannot create the file " + name + " ****"});
   auto put = [&](const std::string& text) { req.write_line(request_record(text)); };
 
   put("This is user request file " + pad(case_stem, 8) + ".REQ");
-  put(pad(chain.IndexPath, 64));
+  put(pad(chain.IndexPath, kIndexPathWidth));
   put("TITLE                   | Delimiter TITLE");
   put(pad(banner, 69));
   put("END TITLE               | Delimiter END TITLE");

@@ -20,6 +20,11 @@ std::string request_record(const std::string& text);
 // Age-group records chosen from the youngest age at intake of the case.
 std::vector<std::string> age_group_records(int youngest_age);
 
+// The request's index path line holds 64 columns, and VESTIN opens what they hold: a longer
+// path stops the run with a message (called before any computation and again by VORREQ).
+constexpr std::size_t kIndexPathWidth = 64;
+void check_index_path(RunContext& ctx, const std::string& IndexPath);
+
 // Writes the request file. banner: the run banner (69 characters) built from the version line;
 // youngest_age: the smallest age at intake of the case in days.
 void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const std::string& banner,

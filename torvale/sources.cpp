@@ -19,6 +19,16 @@ namespace {
   fatal(ctx, lines);
 }
 
+// The lines to the log and then to the console, the closing line to the console and then to the
+// log, and the run ends.
+[[noreturn]] void source_fatal(RunContext& ctx, const std::vector<std::string>& msg, const std::string& closing) {
+  for (const auto& l : msg) log_line(ctx, l);
+  for (const auto& l : msg) console_line(ctx, l);
+  console_line(ctx, closing);
+  log_line(ctx, closing);
+  stop_run(1);
+}
+
 // Source regions of one compartment.
 std::vector<std::string> regions_of(const std::string& name) {
   if (name == "lng_cont_a" || name == "lng_cont_b") return {"np_cont"};
@@ -141,11 +151,7 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
       const std::vector<std::string> msg{" The source region " + pad(model.csour[s], 8) +
                                              " is not in STDNAME.TXT file.",
                                          " Check the biokinetic data files for possible errors."};
-      for (const auto& l : msg) log_line(ctx, l);
-      for (const auto& l : msg) console_line(ctx, l);
-      console_line(ctx, " TORVALE execution is terminated.");
-      log_line(ctx, " TORVALE execution is terminated.");
-      stop_run(1);
+      source_fatal(ctx, msg, " TORVALE execution is terminated.");
     }
     model.csour[s] = model.stdsrc.name[std_index];
     if (model.stdsrc.StdFlag[std_index] == 1) map.flagged[++map.nflag] = s;
@@ -170,11 +176,7 @@ void READMS(RunContext& ctx, ModelState& model) {
                                          " The starting delimiter for the list of source regions was not found",
                                          " in the first 100 lines in file " + pad(kMassFiles[j].key, 12) + ".",
                                          " Check this file and restore from distribution disk ifit has been corrupted."};
-      for (const auto& l : msg) log_line(ctx, l);
-      for (const auto& l : msg) console_line(ctx, l);
-      console_line(ctx, " TORVALE run is terminated.");
-      log_line(ctx, " TORVALE run is terminated.");
-      stop_run(1);
+      source_fatal(ctx, msg, " TORVALE run is terminated.");
     }
     if (!rm.ok())
       read_error(ctx, "READMS", path, rm.error_line,

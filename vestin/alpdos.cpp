@@ -44,9 +44,7 @@ bool is_bound_pair(const State& st, int s, int t) {
 bool is_resp_pair_sf(const State& st, int s, int t) {
   if (st.req.icrp66 != 1) return false;
   const Fixed& f = st.fx;
-  bool src = s == f.s_et1_sur || s == f.s_et2_sur || s == f.s_et2_bnd || s == f.s_et2_seq || s == f.s_bbi_gel ||
-             s == f.s_bbi_sol || s == f.s_bbi_bnd || s == f.s_bbi_seq || s == f.s_bbe_gel || s == f.s_bbe_sol ||
-             s == f.s_bbe_bnd || s == f.s_bbe_seq || s == f.s_ai;
+  bool src = is_resp_source(f, s);
   bool tgt = t == f.t_et1_bas || t == f.t_et2_bas || t == f.t_bbi_sec || t == f.t_bbi_bas || t == f.t_bbe_sec ||
              t == f.t_ln_et || t == f.t_ln_th;
   return src && tgt;

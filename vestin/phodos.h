@@ -16,6 +16,8 @@ double BonDos(const State& st, int s, int t, bool alpha, int cls, float mass_num
 
 bool is_bone_pair(const State& st, int s, int t);
 bool is_resp_pair(const State& st, int s, int t);
+// An ICRP-66 respiratory-tract source region other than the lymph nodes (thirteen regions).
+bool is_resp_source(const Fixed& f, int s);
 // SAF(t, s) of a table with the "lng_tiss" replacements.
 double lng_tiss_saf(const State& st, int s, int t, float table_value);
 

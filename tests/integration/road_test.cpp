@@ -40,6 +40,8 @@ std::string bio_record() {
   return r + "..\\..\\dat\\bio\\demo";
 }
 
+void write_case(const sfs::path& work, const Case& c);
+
 const Case kCases[] = {
     // Two members, two ages, absorbed dose: LOW-HI LET tables and a .drt per age.
     {"sr90", {"Sr-90   g A  0 S  2", "  365 7300", "e   0.0E+00"}, "Sr-90", 'g', 'a', {365, 7300}, false},
@@ -368,9 +370,7 @@ TEST_P(Road, EveryProgramReadsWhatTheOneBeforeWrote) {
   InstalledTree tree;
   ASSERT_TRUE(tree.ok()) << tree.install_log();
   const sfs::path work = tree.work_folder(c.name);
-  write_crlf(work / "$BATCH.DIR", {kJob});
-  write_crlf(work / (kJob + ".out"), {"Case = 1    " + c.casedat[0]});
-  write_crlf(work / "$casedat.inp", {c.casedat[0], bio_record(), c.casedat[1], c.casedat[2]});
+  write_case(work, c);
 
   const auto programs = built_programs();
   for (const auto& program : programs) {
@@ -414,6 +414,98 @@ TEST_P(Road, EveryProgramReadsWhatTheOneBeforeWrote) {
 
 INSTANTIATE_TEST_SUITE_P(DemoCases, Road, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ menu runs
+
+// The lines of a file from the first one that begins with a text on (what follows the
+// header, whose banners and file dates depend on the run).
+std::vector<std::string> body_from(const sfs::path& p, const std::string& first) {
+  bool crlf = false;
+  const auto lines = crlf_lines(p, crlf);
+  auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(first, 0) == 0; });
+  return {it, lines.end()};
+}
+
+// After TORVALE, VESTIN and GUNDRA started as the menu's rows start them (no argument, the case
+// from $StemNam.DIR) write the same SEE tables and dose rates as in a batch run.
+TEST(MenuRun, VestinAndGundraGiveTheResultsOfTheBatchRun) {
+  if (!road::InstalledTree().has("gundra")) GTEST_SKIP() << "GUNDRA not built";
+  const Case& c = kCases[0];
+  InstalledTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.install_log();
+  const sfs::path batch = tree.work_folder("batch"), menu = tree.work_folder("menu");
+  for (const auto& work : {batch, menu}) {
+    write_case(work, c);
+    const Outcome t = tree.run(work, "torvale");
+    ASSERT_EQ(t.status, 0) << t.console;
+  }
+  for (const char* program : {"vestin", "gundra"}) {
+    const Outcome b = tree.run(batch, program);
+    ASSERT_EQ(b.status, 0) << b.console;
+  }
+  sfs::remove(menu / "$BATCH.DIR");
+  for (const char* program : {"vestin", "gundra"}) {
+    const Outcome m = tree.run(menu, program, false);
+    ASSERT_EQ(m.status, 0) << m.console;
+  }
+  const std::string log = slurp(find_file(menu, "Sr-90Ag_.log"));
+  EXPECT_NE(log.find(" Program VESTIN ended normally."), std::string::npos) << log;
+  EXPECT_NE(log.find(" Program GUNDRA ended normally."), std::string::npos) << log;
+  for (const char* see : {"Sr90dl.SEE", "Y90dl.SEE"}) {
+    const auto h = qiro::seefile::read_header(find_file(batch, see).string());
+    ASSERT_TRUE(h.ok()) << see;
+    const auto m = body_from(find_file(menu, see), "'" + rtrim(h.nuclide));
+    EXPECT_GT(m.size(), 100u) << see;
+    EXPECT_EQ(m, body_from(find_file(batch, see), "'" + rtrim(h.nuclide))) << see;
+  }
+  for (const char* drt : {"Sr-90Ag_.drt", "Sr-90Bg_.drt"}) {
+    const auto m = body_from(find_file(menu, drt), "END HEADER RECORDS");
+    EXPECT_GT(m.size(), 100u) << drt;
+    EXPECT_EQ(m, body_from(find_file(batch, drt), "END HEADER RECORDS")) << drt;
+  }
+  // The dose-coefficient table belongs to batch runs.
+  EXPECT_TRUE(find_file(menu, kJob + ".gdb").empty());
+}
+
+// ------------------------------------------------------------------ a tree installed deep
+
+// The request passes the decay-data index path to VESTIN in 64 columns. A tree whose index path
+// has 64 characters runs the whole road; one character more stops TORVALE before it computes,
+// with a message, and leaves neither activity files nor a request.
+void write_case(const sfs::path& work, const Case& c) {
+  write_crlf(work / "$BATCH.DIR", {kJob});
+  write_crlf(work / (kJob + ".out"), {"Case = 1    " + c.casedat[0]});
+  write_crlf(work / "$casedat.inp", {c.casedat[0], bio_record(), c.casedat[1], c.casedat[2]});
+}
+
+TEST(DeepTree, IndexPathOfSixtyFourCharactersIsTheLimit) {
+  const Case& c = kCases[0];
+  // "/tmp/qiro-road-XXXXXX/" is 22 characters, "/dat/nuc/demo.ndx" 17.
+  for (const int index_length : {64, 65}) {
+    SCOPED_TRACE("index path of " + std::to_string(index_length) + " characters");
+    InstalledTree tree(std::string(static_cast<std::size_t>(index_length - 22 - 17), 'q'));
+    ASSERT_TRUE(tree.ok()) << tree.install_log();
+    const std::string index = tree.ini_value("TORVALE.INI", "index.dat");
+    ASSERT_EQ(static_cast<int>(index.size()), index_length) << index;
+    const sfs::path work = tree.work_folder("work");
+    write_case(work, c);
+    const Outcome torvale = tree.run(work, "torvale");
+    if (index_length == 64) {
+      ASSERT_EQ(torvale.status, 0) << torvale.console;
+      for (const auto& program : built_programs()) {
+        if (program == "torvale") continue;
+        const Outcome r = tree.run(work, program);
+        EXPECT_EQ(r.status, 0) << program << ":\n" << r.console;
+      }
+      continue;
+    }
+    EXPECT_EQ(torvale.status, 1);
+    EXPECT_NE(torvale.console.find("the path of the decay data index file has more than 64"), std::string::npos)
+        << torvale.console;
+    EXPECT_TRUE(find_file(work, "Sr-90Ag_.act").empty());
+    EXPECT_TRUE(find_file(work, "Sr-90Ag_.req").empty());
+  }
+}
 
 // ------------------------------------------------------------------ the demo script
 

@@ -26,10 +26,11 @@ Outcome shell(const std::string& command) {
 
 std::vector<std::string> built_programs() { return words(QIRO_ROAD_PROGRAMS); }
 
-InstalledTree::InstalledTree() {
+InstalledTree::InstalledTree(const std::string& below) {
   char tmpl[] = "/tmp/qiro-road-XXXXXX";
   if (!mkdtemp(tmpl)) return;
-  root_ = tmpl;
+  scratch_ = tmpl;
+  root_ = below.empty() ? scratch_ : scratch_ / below;
   const Outcome r = shell(std::string("'") + QIRO_CMAKE + "' --install '" + QIRO_BINARY_DIR + "' --prefix '" +
                       root_.string() + "'");
   log_ = r.console;
@@ -38,7 +39,7 @@ InstalledTree::InstalledTree() {
 
 InstalledTree::~InstalledTree() {
   std::error_code ec;
-  if (!root_.empty()) sfs::remove_all(root_, ec);
+  if (!scratch_.empty()) sfs::remove_all(scratch_, ec);
 }
 
 bool InstalledTree::has(const std::string& program) const {
@@ -53,8 +54,8 @@ sfs::path InstalledTree::work_folder(const std::string& name) const {
   return w;
 }
 
-Outcome InstalledTree::run(const sfs::path& work, const std::string& program) const {
-  return shell("cd '" + work.string() + "' && ../../bin/" + program + " batch < /dev/null");
+Outcome InstalledTree::run(const sfs::path& work, const std::string& program, bool batch) const {
+  return shell("cd '" + work.string() + "' && ../../bin/" + program + (batch ? " batch" : "") + " < /dev/null");
 }
 
 std::string InstalledTree::ini_value(const std::string& ini, const std::string& key) const {

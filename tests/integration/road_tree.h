@@ -17,7 +17,8 @@ struct Outcome {
 
 class InstalledTree {
  public:
-  InstalledTree();  // installs; check ok()
+  // Installs into /tmp/qiro-road-XXXXXX, or into a folder of that name below it; check ok().
+  explicit InstalledTree(const std::string& below = "");
   ~InstalledTree();
   InstalledTree(const InstalledTree&) = delete;
   InstalledTree& operator=(const InstalledTree&) = delete;
@@ -29,13 +30,14 @@ class InstalledTree {
 
   // A fresh work folder wrk/<name>.
   sfs::path work_folder(const std::string& name) const;
-  // Runs ../../bin/<program> batch in the work folder, with no input.
-  Outcome run(const sfs::path& work, const std::string& program) const;
+  // Runs ../../bin/<program> in the work folder with no input: with the argument "batch", or
+  // with none (a menu run, as the menu's rows start the programs).
+  Outcome run(const sfs::path& work, const std::string& program, bool batch = true) const;
   // The value (path) of a key of an installed INI file.
   std::string ini_value(const std::string& ini, const std::string& key) const;
 
  private:
-  sfs::path root_;
+  sfs::path scratch_, root_;
   std::string log_;
   bool ok_ = false;
 };

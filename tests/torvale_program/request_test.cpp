@@ -169,3 +169,22 @@ TEST(Request, EndOfFileBeforeEndOfTargetsStops) {
   EXPECT_THROW(qt::VORREQ(sc.ctx, rc.chain, rc.model, kBanner, "Sr-90Ag_", 'a', 0, ' ', 'g'), qiro::Stop);
   EXPECT_NE(sc.out.str().find("\n Error; VORREQ reading targets in STDNAME.TXT.\n"), std::string::npos);
 }
+
+TEST(Request, IndexPathLongerThanItsLineStops) {
+  torvale_test::WorkDir wd("req_longpath");
+  write_file("stdnames.txt", kStdNames);
+  RequestCase rc;
+  // 64 characters fit the index path line; 65 would reach VESTIN cut.
+  rc.chain.IndexPath = "/" + std::string(54, 'd') + "/demo.ndx";
+  ASSERT_EQ(rc.chain.IndexPath.size(), 64u);
+  torvale_test::ScriptedConsole ok;
+  ok.ctx.batch = true;
+  EXPECT_NO_THROW(qt::check_index_path(ok.ctx, rc.chain.IndexPath));
+  rc.chain.IndexPath = "/" + std::string(55, 'd') + "/demo.ndx";
+  torvale_test::ScriptedConsole sc;
+  sc.ctx.batch = true;
+  EXPECT_THROW(qt::VORREQ(sc.ctx, rc.chain, rc.model, kBanner, "Sr-90Ag_", 'a', 400, ' ', 'g'), qiro::Stop);
+  EXPECT_NE(sc.out.str().find("FATAL ERROR in subr. VORREQ: the path of the decay data index file has more than 64"),
+            std::string::npos);
+  EXPECT_FALSE(qiro::fs::file_exists("Sr-90Ag_.req"));
+}

@@ -327,6 +327,52 @@ TEST(Kinsolv, ShortLivedChainWhoseStepTableEndsEarlyStillReportsItsBlock) {
   EXPECT_NE(run.log_text().find("Calculations completed over     5 cycles.\r\n"), std::string::npos);
 }
 
+// The progress lines of an interactive run, in their columns (the console drops the control
+// column of every record; the cursor save and restore codes come before the first and each block line).
+TEST(Kinsolv, InteractiveRunShowsItsProgressInTheColumnsOfTheScreen) {
+  struct C {
+    const char* what;
+    double lambda;
+    float rate;
+    double dt;
+    int steps, expage;
+    std::vector<float> times;
+    const char* screen;
+  };
+  const C cases[] = {
+      // Lines from column 5, the block line from column 4.
+      {"transformations only", 10.0, 1.0f, 0.5, 4, 0, {1.0f},
+       "\n    Computations of nuclear transformations, only.\n"
+       "\x1b[s    Computations started; time post intake =     0.00 d.\n"
+       "\x1b[u   Computations started; time post intake =     2.00\n"
+       "    System of   2 simultaneous differential equations solved in (100s) =   0.\n"
+       "    Calculations completed over     5 cycles.\n"},
+      // The first output time is met only within single precision, so the block comes a step later.
+      {"age above 100 y", 1e-6, 1e-4f, 1000.0, 5, 36000, {1000.0f, 2000.0f},
+       "\n\x1b[s    Computations started; time post intake =     0.00 d.\n"
+       "\x1b[u   Computations started; time post intake =  2000.00\n"
+       "    Attained age > 100 y; computations halted.\n"
+       "    System of   2 simultaneous differential equations solved in (100s) =   0.\n"
+       "    Calculations completed over     2 cycles.\n"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    TempRun run("screen");
+    run.ctx.batch = false;
+    Case c;
+    const int blood = c.b.comp("blood"), ex = c.b.comp("excreta", 0);
+    c.b.rate(blood, ex, k.rate);
+    c.b.regions_per_compartment(1);
+    c.member(1, "Sc-1   ", k.lambda);
+    c.in.ExpAge = k.expage;
+    c.steps(k.dt, k.steps);
+    c.out_times(k.times);
+    c.cont.X[1][blood] = 1.0;
+    c.solve(run.ctx);
+    EXPECT_EQ(run.out.str(), k.screen);
+  }
+}
+
 TEST(Kinsolv, OutputTimesDecideTheBlocksAndTheEnd) {
   struct C {
     const char* what;

@@ -245,6 +245,25 @@ TEST_F(RunTest, StoppedRunLeavesNoTables) {
   EXPECT_NE(out_.str().find("mass could not be read"), std::string::npos) << out_.str();
   EXPECT_TRUE(read_lines("Sr90dl.SEE").empty());
   EXPECT_FALSE(stdfs::exists("Sr90dl.SEE.part"));
+
+  // More than 1000 photons of 10 keV or more stop the run when the decay data are read, with the
+  // message in the log too, before any SEE file of the request is named.
+  stdfs::remove("RegMass.AM");
+  auto nucs = decay_nuclides();
+  DecayNuclide many{"Xx-60", "5.27", "y ", "B-"};
+  for (int i = 0; i < 1001; ++i) many.ph_ge10.push_back({1, 0.05, 0.02 + 0.001 * i});
+  nucs.push_back(many);
+  write_decay_set(tree_.root / "dat" / "nuc", nucs);
+  q.nuclides = {"Sr-90", "Xx-60"};
+  write_request(q);
+  EXPECT_EQ(run(), 1);
+  const std::vector<std::string> msg{
+      " **** FATAL ERROR in nuclide decay data file : too many photons;",
+      "      max of photons of 10 keV or more = 1000.  Error occurred for nuclide Xx-60  ."};
+  // The console drops the control column.
+  EXPECT_NE(out_.str().find(msg[0].substr(1) + "\n" + msg[1].substr(1)), std::string::npos) << out_.str();
+  EXPECT_TRUE(has_block(read_lines(q.stem + ".log"), msg)) << dump(read_lines(q.stem + ".log"));
+  EXPECT_FALSE(stdfs::exists("Xx60dl.SEE"));
 }
 
 // The marker of the outside driver KAPRUN names the case: its log gets the header, the decay
