@@ -448,19 +448,29 @@ std::string put_exp(double x, int w, int d, int e, int k, bool es, char letter, 
   return right(out, w);
 }
 
-// G: fixed form for values whose rounded decimal exponent lies in 0..d, else E.
+// The range of a magnitude m under Gw.d: N with 10**(N-1)*(1 - 0.5*10**-d) <= m <
+// 10**N*(1 - 0.5*10**-d), written in F form with d - N decimals; -1 below 0.1*(1 - 0.5*10**-d)
+// or from 10**d - 0.5 on, written in E form. The bounds are computed in binary as gfortran
+// computes them, so a value equal to a bound in binary (9.9995 under G12.4) takes the upper range.
+int general_range(double m, int d) {
+  if (m == 0.0) return 1;
+  double exp_d = 1.0;
+  for (int i = 0; i < d; ++i) exp_d *= 10.0;
+  const double r_sc = 1.0 - 0.5 / exp_d;
+  if (m < 0.1 * r_sc || 0.5 >= exp_d - m) return -1;
+  double p = 1.0;  // 10**N
+  for (int N = 0; N <= d; ++N, p *= 10.0)
+    if (m < p * r_sc) return N;
+  return -1;
+}
+
+// G: fixed form for values in the ranges 0..d of general_range, else E.
 std::string put_general(double x, int w, int d, int e, int k, bool plus) {
   if (!std::isfinite(x)) return put_special(x, w, plus);
   const int n = e < 0 ? 4 : e + 2;
   if (d == 0) return put_exp(x, w, d, e, k, false, 'E', plus);
-  int N;
-  if (x == 0.0) {
-    N = 1;
-  } else {
-    const std::string s = cfmt("%.*e", d - 1, std::fabs(x));
-    N = std::atoi(s.c_str() + s.find('e') + 1) + 1;
-  }
-  if (N < 0 || N > d) return put_exp(x, w, d, e, k, false, 'E', plus);
+  const int N = general_range(std::fabs(x), d);
+  if (N < 0) return put_exp(x, w, d, e, k, false, 'E', plus);
   std::string f = put_fixed(x, w > 0 ? w - n : 0, d - N, 0, plus);
   return f + std::string(static_cast<std::size_t>(n), ' ');
 }

@@ -97,7 +97,7 @@ for program in torvale vestin gundra; do
   status=0
   "../../bin/$program" batch < /dev/null > "$console" 2>&1 || status=$?
   case $program in
-    torvale) wanted=(*.ACT) what="activity file" ;;
+    torvale) wanted=("$nuclide"?"$route"_.AC[T]) what="activity file" ;;
     vestin) wanted=(*.SEE) what="SEE file" ;;
     gundra) wanted=(*.DRT *.HRT) what="dose-rate file" ;;
   esac
@@ -125,15 +125,19 @@ done
 # The committed effective dose per unit intake of each age, from the effective-dose block of
 # each dose-rate file.
 caselist=(\$StemNam.DI[R])
-[ ${#caselist[@]} -gt 0 ] || exit 0
+[ ${#caselist[@]} -gt 0 ] || { echo "No case list \$StemNam.DIR was written." >&2; exit 1; }
 k=0
 while IFS= read -r stem; do
   stem=${stem%$'\r'}
   [ "$stem" = "End List" ] && break
+  age=${ages[$k]}
+  k=$((k + 1))
   files=("$stem".DR[T] "$stem".HR[T])
   [ ${#files[@]} -gt 0 ] || continue
   e50=$(awk '/^Effective Dose Rate/ { eff = 1 } eff && /^Committed Dose/ { sub(/\r$/, ""); print; exit }' "${files[0]}")
-  [ -n "$e50" ] && echo "Age ${ages[$k]} d ($stem): ${e50/Committed Dose/committed effective dose}"
-  k=$((k + 1))
+  [ -z "$e50" ] || echo "Age $age d ($stem): ${e50/Committed Dose/committed effective dose}"
 done < "${caselist[0]}"
+
+# As the batch runner does at the end of a batch, its control files go.
+rm -f -- \$BATCH.DI[R] \$casedat.in[p] \$StemNam.DI[R]
 exit 0

@@ -7,16 +7,13 @@
 #include "platform/recordfile.h"
 #include "platform/stop.h"
 #include "torvale/decay_access.h"
+#include "torvale/modelfile.h"
 
 namespace qiro::torvale {
 
 namespace {
 
 std::string one(const ff::Format& f, double v) { return ff::write_records(f, {ff::Item(v)}).at(0); }
-
-void log_text(RunContext& ctx, const std::string& line) {
-  if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
-}
 
 }  // namespace
 
@@ -120,8 +117,8 @@ void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem
       ctx.console->write_record(" Check that space exists on the hard disk and rerun");
       ctx.console->write_record(" the case.");
     }
-    log_text(ctx, " Error! Unable to read CPT file " + s);
-    log_text(ctx, "Abnormal ending of program TORVALE.");
+    log_line(ctx, " Error! Unable to read CPT file " + s);
+    log_line(ctx, "Abnormal ending of program TORVALE.");
     if (ctx.console) ctx.console->write_record(" Abnormal ending of program TORVALE.");
     stop_run(1);
   };
@@ -178,8 +175,8 @@ void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, c
   const std::string s = rtrim(stem);
   auto unreadable = [&]() {
     if (ctx.console) ctx.console->write_record(" Error! Unable to read ACT file " + s);
-    log_text(ctx, " Error! Unable to read ACT file " + s);
-    log_text(ctx, "Abnormal ending of program TORVALE.");
+    log_line(ctx, " Error! Unable to read ACT file " + s);
+    log_line(ctx, "Abnormal ending of program TORVALE.");
     if (ctx.console) ctx.console->write_record(" Abnormal ending of program TORVALE.");
     stop_run(1);
   };

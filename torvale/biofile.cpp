@@ -1,7 +1,6 @@
 #include "torvale/biofile.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/fortran_format.h"
 #include "platform/stop.h"

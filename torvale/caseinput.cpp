@@ -23,10 +23,6 @@ constexpr const char* kElements =
     "H-HeLiBeB-C-N-O-F-NeNaMgAlSiP-S-ClArK-CaScTiV-CrMnFeCoNiCuZnGaGeAsSeBrKrRbSrY-ZrNbMoTcRuRhPdAgCdInSnSbTe"
     "I-XeCsBaLaCePrNdPmSmEuGdTbDyHoErTmYbLuHfTaW-ReOsIrPtAuHgTlPbBiPoAtRnFrRaAcThPaU-NpPuAmCmBkCfEsFmMd";
 
-void log_text(RunContext& ctx, const std::string& line) {
-  if (ctx.log && ctx.log->is_open()) ctx.log->write_line(line);
-}
-
 // An integer typed at the console or read from a fixed field; nullopt when unreadable.
 std::optional<long long> int_field(const std::string& text) {
   try {
@@ -79,7 +75,7 @@ void CurRest(RunContext& ctx) { show_prompt(ctx, std::string(" ") + kEsc + "[u")
 bool AskYesNo(RunContext& ctx, const std::string& question, char dflt) {
   const bool yes_default = dflt == 'y' || dflt == 'Y';
   if (ctx.batch || !ctx.console) {
-    log_text(ctx, " Batch run: \"" + rtrim(question) + "\" answered with the default " + (yes_default ? "y" : "n") + ".");
+    log_line(ctx, " Batch run: \"" + rtrim(question) + "\" answered with the default " + (yes_default ? "y" : "n") + ".");
     return yes_default;
   }
   show(ctx, std::string(" ") + kEsc + "[2A");
@@ -583,20 +579,20 @@ void INITCOND(RunContext& ctx, const ModelState& model, const CaseData& cs, int 
   auto& X = cont.X[1];
   if (cs.route == 'j' || cs.route == 'g') {
     X[1] = 1.0;
-    log_text(ctx, cs.route == 'j' ? "Nonzero initial conditions for injection:" : "Nonzero initial conditions for ingestion:");
+    log_line(ctx, cs.route == 'j' ? "Nonzero initial conditions for injection:" : "Nonzero initial conditions for ingestion:");
   } else if (cs.route == 'h') {
     std::vector<double> c(static_cast<size_t>(kMaxComp) + 1, 0.0);
     initcond_deposition(ctx, model, cs.LungModel, cs.LungCls, cs.Exposure, age, c);
     for (int j = 1; j <= model.ncomp; ++j) X[j] = c[static_cast<size_t>(j)];
-    log_text(ctx, " Nonzero initial conditions for inhalation: AMAD =" + ff::fmt("(F7.3)", cs.AMAD) + " " + kMicro + "m");
+    log_line(ctx, " Nonzero initial conditions for inhalation: AMAD =" + ff::fmt("(F7.3)", cs.AMAD) + " " + kMicro + "m");
   }
   double total = 0.0;
   for (int j = 1; j <= model.ncomp; ++j) {
     if (X[j] == 0.0) continue;
-    log_text(ctx, " " + pad(model.compnam[j], 10) + " =" + ff::fmt("(1PE10.3)", X[j]));
+    log_line(ctx, " " + pad(model.compnam[j], 10) + " =" + ff::fmt("(1PE10.3)", X[j]));
     total += X[j];
   }
-  log_text(ctx, "      Total =" + ff::fmt("(1PE10.3)", total));
+  log_line(ctx, "      Total =" + ff::fmt("(1PE10.3)", total));
 }
 
 }  // namespace qiro::torvale

@@ -1,7 +1,5 @@
 #include "torvale/lungfile.h"
 
-#include <cctype>
-
 #include "platform/fortran_format.h"
 #include "platform/stop.h"
 #include "platform/textfile.h"

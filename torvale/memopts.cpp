@@ -1,6 +1,5 @@
 #include "torvale/memopts.h"
 
-#include <algorithm>
 #include <array>
 #include <span>
 #include <string>

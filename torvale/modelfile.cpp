@@ -1,6 +1,5 @@
 #include "torvale/modelfile.h"
 
-#include <algorithm>
 #include <span>
 
 #include "platform/fortran_format.h"

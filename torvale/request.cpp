@@ -12,13 +12,11 @@ namespace qiro::torvale {
 
 namespace {
 
+// The name without its leading and trailing blanks, lower-cased.
 std::string lower_trim(const std::string& s) {
-  std::string t = rtrim(s);
+  const std::string t = rtrim(s);
   const auto b = t.find_first_not_of(' ');
-  t = b == std::string::npos ? "" : t.substr(b);
-  for (auto& c : t)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return t;
+  return b == std::string::npos ? std::string() : lower(t.substr(b));
 }
 
 bool in_list(const std::string& name, std::initializer_list<const char*> list) {

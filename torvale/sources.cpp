@@ -1,7 +1,5 @@
 #include "torvale/sources.h"
 
-#include <cctype>
-
 #include "platform/fortran_format.h"
 #include "platform/stop.h"
 #include "support/regmass.h"

@@ -25,12 +25,6 @@ namespace {
 namespace dk = qiro::decay;
 const std::string six = "      ", nine = "         ";
 
-std::string i_w(int v, int w) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%*d", w, v);
-  return b;
-}
-
 // Progress line: console and log, except in a batch run.
 void progress(State& st, const std::string& line) {
   if (st.batch) return;
@@ -49,7 +43,7 @@ void progress(State& st, const std::string& line) {
     }
     case K::too_many_radiations:
       st.msg.fatal({"", " **** FATAL ERROR in nuclide decay data file : too many radiations;",
-                    six + "max of each radiation type = " + i_w(kMaxRad, 4) + ".  Error occurred for nuclide " +
+                    six + "max of each radiation type = " + ifield(kMaxRad, 4) + ".  Error occurred for nuclide " +
                         dk::pad(e.nuclide, 7) + ".",
                     six + "****", ""});
     case K::no_atomic_number:
@@ -174,19 +168,24 @@ RadGroup read_group(State& st, dk::RadiationFile& rad, int p, int c) {
   return g;
 }
 
+// Energy per transformation of a group: the sum of yield times energy over its lines.
+double yield_energy(const RadGroup& g) {
+  double s = 0.0;
+  for (int i = 0; i < g.size(); ++i) s += static_cast<double>(g.y[i]) * g.e[i];
+  return s;
+}
+
 // The SEEs of one nuclide at the current age.
 void nuclide_sees(State& st, const Nuclide& nuc, dk::RadiationFile& rad, dk::BetaFile& bet) {
   st.see.clear();
   if (nuc.no_data) return;
   int p = nuc.rad_off;
   int counter = 0;
-  auto label = [&](const char* text, int c) { progress(st, nine + text + i_w(c, 4) + ")"); };
+  auto label = [&](const char* text, int c) { progress(st, nine + text + ifield(c, 4) + ")"); };
   if (int c = nuc.n_ph_lt10; c > 0) {
     label("for photons < 10 keV   (n=", c);
     RadGroup g = read_group(st, rad, p, c);
-    double s = 0.0;
-    for (int i = 0; i < c; ++i) s += static_cast<double>(g.y[i]) * g.e[i];
-    NpDos(st, bet, nuc, g, s, 0.0, 'o', counter);
+    NpDos(st, bet, nuc, g, yield_energy(g), 0.0, 'o', counter);
     p += c;
   }
   if (int c = nuc.n_ph_ge10; c > 0) {
@@ -211,9 +210,7 @@ void nuclide_sees(State& st, const Nuclide& nuc, dk::RadiationFile& rad, dk::Bet
   if (int c = nuc.n_alpha; c > 0) {
     label("for alpha particles    (n=", c);
     RadGroup g = read_group(st, rad, p, c);
-    double s = 0.0;
-    for (int i = 0; i < c; ++i) s += static_cast<double>(g.y[i]) * g.e[i];
-    AlpDos(st, nuc, g, s);
+    AlpDos(st, nuc, g, yield_energy(g));
     p += c;
   }
   if (nuc.sp_fiss > 0) {
@@ -296,7 +293,7 @@ void run(State& st, const std::vector<std::string>& args, const qiro::ClockSourc
     st.age_index = st.req.ages[k];
     const std::string age = rtrim(st.std.age[st.age_index]);
     if (!st.batch) cur_pos(st, 8, 1);
-    progress(st, " MAJOR PROGRAM LOOP: working on age #" + i_w(k + 1, 2) + " (" + age + ") ...");
+    progress(st, " MAJOR PROGRAM LOOP: working on age #" + ifield(k + 1, 2) + " (" + age + ") ...");
     std::fill(st.saf.g.begin(), st.saf.g.end(), 0.0f);
     std::fill(st.saf.b.begin(), st.saf.b.end(), 0.0f);
     std::fill(st.saf.a.begin(), st.saf.a.end(), 0.0f);

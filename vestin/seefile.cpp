@@ -29,12 +29,6 @@ char table_letter(std::string_view tt) {
   return 0;
 }
 
-std::string i_w(int v, int w) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%*d", w, v);
-  return b;
-}
-
 // 1PE8.2 for the masses of the header.
 std::string e8_2(double v) { return qiro::ff::fmt("(1PE8.2)", v); }
 
@@ -217,14 +211,14 @@ int SeeHead(State& st) {
       dir_line(st, out, show, "Global VESTIN INI file:", root + "ini\\vestin.ini");
     dir_line(st, out, show, "User request file was: ", rtrim(st.req.file_name));
     dir_line(st, out, show, "File with standard names was:", st.std_path);
-    out.write_line(record80(i_w(na, 1) + " = number of age groups"));
+    out.write_line(record80(ifield(na, 1) + " = number of age groups"));
     for (int k = 0; k < na; ++k) dir_line(st, out, show, "Photon SAF file was:", gsaf[k]);
     for (int k = 0; k < na; ++k) dir_line(st, out, show, "Electron-alpha AF file was:", elaf[k]);
     for (int k = 0; k < na; ++k) dir_line(st, out, show, "Region mass file was:", mass[k]);
-    out.write_line(record80(i_w(static_cast<int>(st.req.titles.size()), 1) + " = number of title lines, copied from file " +
+    out.write_line(record80(ifield(static_cast<int>(st.req.titles.size()), 1) + " = number of title lines, copied from file " +
                             rtrim(st.req.file_name) + ", that follow:"));
     for (const auto& t : st.req.titles) out.write_line(record80(pad(t, 79)));
-    out.write_line(record80("Following " + i_w(3, 1) + " lines identify the nuclide decay files"));
+    out.write_line(record80("Following " + ifield(3, 1) + " lines identify the nuclide decay files"));
     dir_line(st, out, show, "Index file was:", rtrim(st.index_path));
     dir_line(st, out, show, "Radiation data file was:", rtrim(st.rad_path));
     dir_line(st, out, show, "Beta spectrum data file was:", rtrim(st.bet_path));
@@ -237,7 +231,7 @@ int SeeHead(State& st) {
     out.write_line(record80(flags + "= flags for Ph<10, Ph>=10, Beta, Elec, Alpha, SpFiss"));
     out.write_line(record80("Age Group Name"));
     for (int a : st.req.ages) out.write_line(record80("'" + pad(st.std.age_w[a], 20) + "'"));
-    out.write_line(record80(i_w(ns, 2) + "," + i_w(7, 2) + "," + i_w(pages, 2) +
+    out.write_line(record80(ifield(ns, 2) + "," + ifield(7, 2) + "," + ifield(pages, 2) +
                             " = # of source regions, # of source regions/page, # of pages/age"));
     out.write_line(record80("S. Region  Masses (kg) for each age group, in order as above"));
     for (int s : st.req.sources) {
@@ -245,7 +239,7 @@ int SeeHead(State& st) {
       for (int k = 0; k < na; ++k) line += " " + e8_2(st.mass.src[k][s]);
       out.write_line(record80(line));
     }
-    out.write_line(record80(i_w(static_cast<int>(st.req.targets.size()), 2) + " = number of target regions"));
+    out.write_line(record80(ifield(static_cast<int>(st.req.targets.size()), 2) + " = number of target regions"));
     out.write_line(record80("T. Region  Masses (kg) for each age group, in order as above"));
     for (int t : st.req.targets) {
       std::string line = "'" + pad(st.std.tgt_w[t], 8) + "'";
@@ -268,8 +262,8 @@ void SeeTab(State& st, int k, int n, int pages) {
   const std::string age = pad(st.std.age[st.req.ages[k]], 20);
   for (int p = 1; p <= pages; ++p) {
     const int first = 7 * p - 7, last = std::min(7 * p, ns);
-    out.write_line(record80(pad(st.req.quantity, 15) + unit + pad(nuc.name, 7) + " & Age=" + age + ", p. " + i_w(p, 1) +
-                            " of " + i_w(pages, 1)));
+    out.write_line(record80(pad(st.req.quantity, 15) + unit + pad(nuc.name, 7) + " & Age=" + age + ", p. " + ifield(p, 1) +
+                            " of " + ifield(pages, 1)));
     out.write_line("TARGETS RAD" + std::string(27, '_') + "SOURCE REGIONS" + std::string(27, '_') + ".");
     std::string names = "------- ---";
     for (int i = first; i < last; ++i) names += (i > first ? "  " : "") + pad(st.std.src_w[src[i]], 8);

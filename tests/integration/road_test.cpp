@@ -25,7 +25,7 @@ struct Case {
   char route;                        // g, h, j
   char dose;                         // a, e
   std::vector<int> ages;
-  bool lung_warnings;  // the ICRP-30 lung model lacks targets GUNDRA weighs: its warnings are expected
+  bool icrp30_lung;  // ICRP-30 lung targets; GUNDRA then warns of the ICRP-66 regions it weighs
 };
 
 std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
@@ -40,7 +40,13 @@ std::string bio_record() {
   return r + "..\\..\\dat\\bio\\demo";
 }
 
-void write_case(const sfs::path& work, const Case& c);
+// The batch runner's files for one case: the job name, the batch log with the case line, and
+// the case records.
+void write_case(const sfs::path& work, const Case& c) {
+  write_crlf(work / "$BATCH.DIR", {kJob});
+  write_crlf(work / (kJob + ".out"), {"Case = 1    " + c.casedat[0]});
+  write_crlf(work / "$casedat.inp", {c.casedat[0], bio_record(), c.casedat[1], c.casedat[2]});
+}
 
 const Case kCases[] = {
     // Two members, two ages, absorbed dose: LOW-HI LET tables and a .drt per age.
@@ -53,6 +59,12 @@ const Case kCases[] = {
     {"ra226", {"Ra-226  g E  0 I  2", " 7300 1825", "e   0.0E+00"}, "Ra-226", 'g', 'e', {7300, 1825}, false},
     // ICRP-30 lung, class Y, occupational.
     {"pu239", {"Pu-239  h A  0 S  1", " 7300", "o Y 1.0E+00"}, "Pu-239", 'h', 'a', {7300}, true},
+    // A special lung file (class V, AMAD 0: the file's own).
+    {"pu239v", {"Pu-239  h E  0 S  1", " 7300", "e V 0.0E+00 pu_ins"}, "Pu-239", 'h', 'e', {7300}, false},
+    // ICRP-66 type M at three ages, absorbed dose; an alpha emitter with its daughter.
+    {"am241", {"Am-241  h A  0 S  3", "  365 1825 7300", "e M 5.0E+00"}, "Am-241", 'h', 'a', {365, 1825, 7300}, false},
+    // Ingestion with a daughter noble gas, ages of ten and fifteen years.
+    {"i131", {"I-131   g E  0 S  2", " 3650 5475", "e   0.0E+00"}, "I-131", 'g', 'e', {3650, 5475}, false},
 };
 
 // ------------------------------------------------------------------ the request file
@@ -130,7 +142,7 @@ Request check_request(const InstalledTree& tree, const sfs::path& work, const Ca
   // The lung targets of the case's lung model only (names compared in any letter case).
   const std::set<std::string> icrp30 = {"lung_np", "lung_tb", "lung_p", "lng_tiss"};
   const std::set<std::string> icrp66 = {"et1-bas", "et2-bas", "ln-et", "bbi-bas", "bbi-sec", "bbe-sec", "ai", "ln-th"};
-  const bool icrp30_lung = c.route == 'h' && c.lung_warnings;
+  const bool icrp30_lung = c.icrp30_lung;
   int kept = 0;
   for (const auto& t : q.targets) {
     EXPECT_EQ((icrp30_lung ? icrp66 : icrp30).count(lower(t)), 0u) << "target " << t;
@@ -292,13 +304,22 @@ void check_dose_rates(const sfs::path& work, const Case& c, const std::vector<st
     ASSERT_FALSE(e50.empty());
     EXPECT_GT(std::stod(e50), 0.0);
     // The same value in the case's row of the dose-coefficient table (e_50 is the fourth field
-    // from the end of a row).
+    // from the end of a row), with the biokinetic file and its date from the activity file's
+    // "DEF" directory line (name in columns 36-47, date in 59-66).
+    const auto head = qiro::actfile::read_head(find_file(work, stems[k] + ".act").string(), 80);
+    ASSERT_TRUE(head && head->ok());
+    auto def = std::find_if(head->dirLines.begin(), head->dirLines.end(),
+                            [](const std::string& l) { return l.rfind("DEF", 0) == 0; });
+    ASSERT_NE(def, head->dirLines.end());
+    const std::string def_file = rtrim(def->substr(35, 12)), def_date = def->substr(58, 8);
     bool found = false;
     for (const auto& row : db) {
       const auto w = words(row);
       if (w.size() < 6 || w[0] != c.parent || w[1] != std::to_string(c.ages[k])) continue;
       found = true;
       EXPECT_EQ(w[w.size() - 4], e50) << row;
+      EXPECT_EQ(w[w.size() - 3], def_file) << row;
+      EXPECT_EQ(w[w.size() - 2], def_date) << row;
     }
     EXPECT_TRUE(found) << "no row for age " << c.ages[k];
   }
@@ -340,7 +361,7 @@ void check_logs(const sfs::path& work, const Case& c, const std::string& case_st
       if (c.ages.size() > 1) EXPECT_NE(part.find(" Headers in all activity files matched OK."), std::string::npos);
       if (nuclides > 1) EXPECT_NE(part.find(" Headers in all SEE files matched OK."), std::string::npos);
       EXPECT_NE(part.find(" Source organ names in activity & SEE files matched OK"), std::string::npos);
-      if (!c.lung_warnings) {
+      if (!c.icrp30_lung) {
         EXPECT_EQ(part.find("Major WARNING"), std::string::npos) << part;
         EXPECT_EQ(part.find("Intermediate-level WARNING"), std::string::npos) << part;
       }
@@ -376,7 +397,7 @@ TEST_P(Road, EveryProgramReadsWhatTheOneBeforeWrote) {
   for (const auto& program : programs) {
     const Outcome r = tree.run(work, program);
     ASSERT_EQ(r.status, 0) << program << ":\n" << r.console;
-    if (!c.lung_warnings) EXPECT_EQ(r.console, "") << program << " is silent in batch";
+    if (!c.icrp30_lung) EXPECT_EQ(r.console, "") << program << " is silent in batch";
   }
 
   // The case list: one stem per age, "End List", the dose quantity.
@@ -429,7 +450,8 @@ std::vector<std::string> body_from(const sfs::path& p, const std::string& first)
 // After TORVALE, VESTIN and GUNDRA started as the menu's rows start them (no argument, the case
 // from $StemNam.DIR) write the same SEE tables and dose rates as in a batch run.
 TEST(MenuRun, VestinAndGundraGiveTheResultsOfTheBatchRun) {
-  if (!road::InstalledTree().has("gundra")) GTEST_SKIP() << "GUNDRA not built";
+  const auto built = built_programs();
+  if (std::find(built.begin(), built.end(), "gundra") == built.end()) GTEST_SKIP() << "GUNDRA not built";
   const Case& c = kCases[0];
   InstalledTree tree;
   ASSERT_TRUE(tree.ok()) << tree.install_log();
@@ -467,17 +489,56 @@ TEST(MenuRun, VestinAndGundraGiveTheResultsOfTheBatchRun) {
   EXPECT_TRUE(find_file(menu, kJob + ".gdb").empty());
 }
 
+// The menu's dose-type switch rewrites two records of the request in place, by record number,
+// and the dose line of the case list; VESTIN and GUNDRA are then run again. Sr-90 and Y-90 emit
+// betas only (radiation weight 1), so the committed effective dose stays the same number.
+TEST(MenuRun, DoseTypeSwitchedInTheRequestThenVestinAndGundraAgain) {
+  const auto built = built_programs();
+  if (std::find(built.begin(), built.end(), "gundra") == built.end()) GTEST_SKIP() << "GUNDRA not built";
+  const Case& c = kCases[0];
+  InstalledTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.install_log();
+  const sfs::path work = tree.work_folder("work");
+  write_case(work, c);
+  for (const auto& program : built) ASSERT_EQ(tree.run(work, program).status, 0) << program;
+  bool crlf = false;
+  const std::string absorbed = committed_effective(crlf_lines(find_file(work, "Sr-90Bg_.drt"), crlf));
+  ASSERT_FALSE(absorbed.empty());
+
+  {
+    qiro::RecordFile req;
+    ASSERT_TRUE(req.open(find_file(work, "Sr-90Ag_.req").string(), qiro::RecordFile::Mode::update));
+    ASSERT_EQ(req.record_length(), 74);
+    std::int64_t n = 1;
+    for (auto r = req.read(n); r && r->rfind("END NUCLI", 0) != 0; r = req.read(++n)) {
+    }
+    auto dose = req.read(n + 1), table = req.read(n + 2);
+    ASSERT_TRUE(dose && table);
+    ASSERT_EQ(dose->substr(0, 8), "ABSORBED");
+    ASSERT_TRUE(req.write(n + 1, "EQUIVALENT DOSE" + dose->substr(15)));
+    ASSERT_TRUE(req.write(n + 2, "TOTAL ONLY" + table->substr(10)));
+  }
+  auto list = crlf_lines(find_file(work, "$StemNam.DIR"), crlf);
+  ASSERT_EQ(list.back(), "ABSORBED DOSE");
+  list.back() = "EQUIVALENT DOSE";
+  write_crlf(find_file(work, "$StemNam.DIR"), list);
+
+  sfs::remove(work / "$BATCH.DIR");
+  for (const char* program : {"vestin", "gundra"}) {
+    const Outcome r = tree.run(work, program, false);
+    ASSERT_EQ(r.status, 0) << program << ":\n" << r.console;
+  }
+  EXPECT_FALSE(find_file(work, "Sr90ht.SEE").empty());
+  EXPECT_FALSE(find_file(work, "Y90ht.SEE").empty());
+  const std::string equivalent = committed_effective(crlf_lines(find_file(work, "Sr-90Bg_.hrt"), crlf));
+  EXPECT_EQ(equivalent, absorbed);
+}
+
 // ------------------------------------------------------------------ a tree installed deep
 
 // The request passes the decay-data index path to VESTIN in 64 columns. A tree whose index path
 // has 64 characters runs the whole road; one character more stops TORVALE before it computes,
 // with a message, and leaves neither activity files nor a request.
-void write_case(const sfs::path& work, const Case& c) {
-  write_crlf(work / "$BATCH.DIR", {kJob});
-  write_crlf(work / (kJob + ".out"), {"Case = 1    " + c.casedat[0]});
-  write_crlf(work / "$casedat.inp", {c.casedat[0], bio_record(), c.casedat[1], c.casedat[2]});
-}
-
 TEST(DeepTree, IndexPathOfSixtyFourCharactersIsTheLimit) {
   const Case& c = kCases[0];
   // "/tmp/qiro-road-XXXXXX/" is 22 characters, "/dat/nuc/demo.ndx" 17.

@@ -227,6 +227,12 @@ write(*,'(A)') '#W107'
 write(*,"(-1PE12.3)") 0.0d0
 write(*,'(A)') '#W108'
 write(*,"(-1PE12.3)") -1234.5d0
+write(*,'(A)') '#W109'
+write(*,"(G12.4)") 9.9995d0
+write(*,'(A)') '#W110'
+write(*,"(G12.2)") -9.95d0
+write(*,'(A)') '#W111'
+write(*,"(G14.5)") 0.999995d0
 write(*,'(A)') '#R0'
 block
 character(len=5) :: rec

@@ -139,6 +139,9 @@ WRITES = [
     ("(1PES10.2)", [99.5]),
     ("(-1PE12.3)", [0.0]),
     ("(-1PE12.3)", [-1234.5]),
+    ("(G12.4)", [9.9995]),
+    ("(G12.2)", [-9.95]),
+    ("(G14.5)", [0.999995]),
 ]
 
 # Fixed-column input cases: (format, record, kinds). Kinds: d double, f single, i integer,

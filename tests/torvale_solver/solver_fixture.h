@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/textfile.h"
+#include "tests/common/scratch.h"
 #include "torvale/context.h"
 #include "torvale/feeders.h"
 #include "torvale/kinsolv.h"
@@ -38,36 +39,27 @@ struct RecordingSink : ActivitySink {
 
 // A temporary work folder with the case log open in it; the console writes to a string.
 struct TempRun {
-  std::filesystem::path dir;
+  qiro::testing::ScratchDir scratch;
+  std::filesystem::path dir = scratch.path();
   qiro::TextWriter log;
   std::istringstream in;
   std::ostringstream out;
   qiro::Console console{in, out};
   RunContext ctx;
 
-  explicit TempRun(const std::string& name, std::string input = "") : in(std::move(input)) {
-    dir = std::filesystem::temp_directory_path() / ("qiro_solver_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+  explicit TempRun(const std::string& name, std::string input = "")
+      : scratch("qiro_solver_" + name + "_"), in(std::move(input)) {
     log.open((dir / "case.log").string(), qiro::TextWriter::Mode::create);
     ctx.console = &console;
     ctx.log = &log;
     ctx.batch = true;
   }
-  ~TempRun() {
-    log.close();
-    std::filesystem::remove_all(dir);
-  }
+  ~TempRun() { log.close(); }
   std::string path(const std::string& file) const { return (dir / file).string(); }
-  void write_file(const std::string& file, const std::string& text) const {
-    std::ofstream(path(file), std::ios::binary) << text;
-  }
+  void write_file(const std::string& file, const std::string& text) const { qiro::testing::write_bytes(path(file), text); }
   std::string log_text() {
     log.flush();
-    std::ifstream f(path("case.log"), std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return qiro::testing::slurp(path("case.log"));
   }
 };
 

@@ -106,6 +106,7 @@ TEST_F(PageTest, SixtySourcesMakeNinePages) {
 
 // Bone absorbed fractions of the table, with the recoil factor where it applies.
 TEST(Bone, AbsorbedFractions) {
+  qiro::testing::ScratchDir scratch("qiro_vestin_", true);  // the log stays out of the caller's folder
   Harness h("bone.log");
   h.load_std();
   auto& st = h.st;
@@ -157,6 +158,7 @@ TEST(Fission, Californium252) {
 // Photons of 10 keV and more: the shared SAF table is left as read, the fast log-log sum equals
 // the line-by-line interpolation, and the linear rule extends the 2-4 MeV line above 4 MeV.
 TEST(Photons, InterpolationsAgree) {
+  qiro::testing::ScratchDir scratch("qiro_vestin_", true);  // the log stays out of the caller's folder
   Harness h("photons.log");
   auto& st = h.st;
   st.req.sources = {2, 3};
