@@ -35,6 +35,9 @@ struct Format::Impl {
 
 namespace {
 
+// Deepest nesting of parenthesised groups accepted in a format text.
+constexpr int kMaxGroupDepth = 64;
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : s_(text) {}
@@ -193,7 +196,9 @@ class Parser {
       ++i_;
       node.k = Node::K::group;
       node.repeat = rep;
-      ++depth_;
+      // Groups are parsed (and later walked) recursively: a bound on their nesting keeps a
+      // damaged format text from exhausting the stack.
+      if (++depth_ > kMaxGroupDepth) fail("groups nested too deeply");
       node.kids = parse_list(true);
       --depth_;
       expect(')');

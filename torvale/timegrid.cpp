@@ -97,6 +97,8 @@ OutputTimes read_output_times(RunContext& ctx, const std::string& path, int& Num
       bad_file(ctx, "WRITIM", "the output times do not ascend in line " + std::to_string(in.line_number()), path);
     out.T_out.push_back(t);
   }
+  // Without its START line the list would give no output time at all and a run with no results.
+  if (!started) bad_file(ctx, "WRITIM", "no line begins with START in the output time list", path);
   NumWrt = out.count();
   if (ctx.trace) {
     std::string l;

@@ -454,5 +454,38 @@ TEST(GundraRun, FailedCheckKeepsEarlierResults) {
   EXPECT_FALSE(tree.exists("pu39ha01.drt.tmp"));
 }
 
+// The fission member "Sf" has a SEE file without rows (every kind flag "n"): the run reads it
+// and its activity adds nothing, so every committed dose equals that of the parent alone.
+TEST(GundraRun, FissionMemberWithoutSeeRowsAddsNothing) {
+  auto committed = [](const std::vector<std::string>& nuclides) {
+    Tree tree;
+    ActSpec a;
+    a.stem = "cf52ha01";
+    a.nuclides = nuclides;
+    a.times = {0, 1, 10, 100, 1000};
+    a.value = [](int m, int i, int j) { return 1.0e-2 * m / (i * j); };
+    write_act(tree.work, a);
+    for (const auto& n : nuclides) {
+      SeeSpec s;
+      s.nuclide = n;
+      s.flags = n == "Sf" ? std::array<char, 6>{'n', 'n', 'n', 'n', 'n', 'n'}
+                          : std::array<char, 6>{'n', 'y', 'n', 'n', 'y', 'y'};
+      s.see = [](int, int t, char L, int j) { return (L == 'h' ? 5.0e-11 : 1.0e-12) * (t + j); };
+      write_see(tree.work, s);
+    }
+    write_case_list(tree, {"cf52ha01"});
+    make_batch(tree);
+    RunResult r = run_gundra(tree, {"batch"});
+    EXPECT_EQ(r.status, 0) << r.console << tree.read("cf52ha01.log");
+    std::vector<std::string> doses;
+    for (const auto& l : lines_of(tree.read("cf52ha01.drt")))
+      if (l.rfind("Committed Dose", 0) == 0) doses.push_back(l);
+    return doses;
+  };
+  const auto alone = committed({"Cf-252"});
+  ASSERT_EQ(alone.size(), 2u * 2 + 2);  // two targets, "l" and "h"; effective dose; remainder
+  EXPECT_EQ(committed({"Cf-252", "Sf"}), alone);
+}
+
 }  // namespace
 }  // namespace gundra_test

@@ -284,6 +284,12 @@ TEST(FortranFormat, RunawayFormatsEndInAnErrorNotAHang) {
   EXPECT_EQ(ff::fmt("(1P,F400.3)", 1e300).size(), 400u);
 }
 
+TEST(FortranFormat, DeeplyNestedGroupsAreAnErrorNotACrash) {
+  auto nested = [](int depth) { return std::string(depth, '(') + "I3" + std::string(depth, ')'); };
+  EXPECT_EQ(ff::fmt(nested(20), 5), "  5");
+  EXPECT_THROW(ff::Format(nested(100000)), ff::FormatError);
+}
+
 TEST(FortranFormat, NonFiniteValuesDoNotBreakTheLayout) {
   EXPECT_EQ(ff::fmt("(E10.3)", std::numeric_limits<double>::infinity()), "  Infinity");
   EXPECT_EQ(ff::fmt("(E10.3)", -std::numeric_limits<double>::infinity()), " -Infinity");

@@ -62,11 +62,18 @@ TEST(OutputTimes, TimesBetweenStartAndEndAndTheLimitOf150) {
 }
 
 TEST(OutputTimes, TimesThatDoNotAscendStopTheRun) {
-  TempRun run("writim_order");
-  run.write_file("writim.dat", "START\r\n1.0\r\n5.0\r\n5.0\r\nEND\r\n");
-  int NumWrt = 150;
-  EXPECT_THROW(read_output_times(run.ctx, run.path("writim.dat"), NumWrt), qiro::Stop);
-  EXPECT_NE(run.log_text().find("the output times do not ascend in line 4"), std::string::npos);
+  struct C {
+    const char* text;
+    const char* message;
+  };
+  for (const C c : {C{"START\r\n1.0\r\n5.0\r\n5.0\r\nEND\r\n", "the output times do not ascend in line 4"},
+                    C{"Output times\r\n1.0\r\n5.0\r\nEND\r\n", "no line begins with START in the output time list"}}) {
+    TempRun run("writim_order");
+    run.write_file("writim.dat", c.text);
+    int NumWrt = 150;
+    EXPECT_THROW(read_output_times(run.ctx, run.path("writim.dat"), NumWrt), qiro::Stop) << c.text;
+    EXPECT_NE(run.log_text().find(c.message), std::string::npos) << c.text;
+  }
 }
 
 TEST(AgeWeights, BracketAndWeight) {
