@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "platform/recordfile.h"
@@ -19,7 +20,7 @@ namespace {
 using namespace road;
 
 struct Case {
-  const char* name;
+  std::string name;
   std::vector<std::string> casedat;  // the batch runner's $casedat.inp, records 1, 3 and 4
   std::string parent;                // as the programs spell it (7 columns, blanks dropped)
   char route;                        // g, h, j
@@ -53,7 +54,8 @@ const Case kCases[] = {
     {"sr90", {"Sr-90   g A  0 S  2", "  365 7300", "e   0.0E+00"}, "Sr-90", 'g', 'a', {365, 7300}, false},
     // ICRP-66 inhalation, equivalent dose: TOTAL ONLY tables, .hrt, the inhalation table.
     {"cs137", {"Cs-137  h E  0 S  1", " 7300", "e F 1.0E+00"}, "Cs-137", 'h', 'e', {7300}, false},
-    // Injection at birth: every age group in the request and in the SEE files.
+    // Injection at birth: every age group in the request and in the SEE files; three source
+    // regions, so 74-column activity records.
     {"h3", {"H-3     j E  0 S  1", "    0", "e   0.0E+00"}, "H-3", 'j', 'e', {0}, false},
     // A long chain with independent kinetics, ages typed oldest first.
     {"ra226", {"Ra-226  g E  0 I  2", " 7300 1825", "e   0.0E+00"}, "Ra-226", 'g', 'e', {7300, 1825}, false},
@@ -111,7 +113,9 @@ Request check_request(const InstalledTree& tree, const sfs::path& work, const Ca
   // The menu's dose-type switch rewrites records by number: 74 columns, "." in column 74.
   for (std::size_t i = 0; i < recs.size(); ++i) {
     EXPECT_EQ(recs[i].size(), 74u) << "record " << i + 1;
-    if (recs[i].size() == 74) EXPECT_EQ(recs[i][73], '.') << "record " << i + 1;
+    if (recs[i].size() == 74) {
+      EXPECT_EQ(recs[i][73], '.') << "record " << i + 1;
+    }
   }
   EXPECT_EQ(sfs::file_size(path), 76 * recs.size());
   if (recs.size() < 19) {
@@ -135,7 +139,9 @@ Request check_request(const InstalledTree& tree, const sfs::path& work, const Ca
     q.table_line = rtrim((dose + 2)->substr(0, 24));
   }
   EXPECT_FALSE(q.nuclides.empty());
-  if (!q.nuclides.empty()) EXPECT_EQ(q.nuclides.front(), c.parent);
+  if (!q.nuclides.empty()) {
+    EXPECT_EQ(q.nuclides.front(), c.parent);
+  }
   EXPECT_EQ(q.dose_line, c.dose == 'a' ? "ABSORBED DOSE" : "EQUIVALENT DOSE");
   EXPECT_EQ(q.table_line, c.dose == 'a' ? "LOW-HI LET" : "TOTAL ONLY");
   EXPECT_EQ(q.age_groups, expected_age_groups(*std::min_element(c.ages.begin(), c.ages.end())));
@@ -172,15 +178,19 @@ void check_activity_file(const sfs::path& work, const Case& c, const Request& q,
   for (const auto& s : head->srcNames) src.push_back(rtrim(s));
   EXPECT_EQ(src, q.sources) << "the request lists the activity file's columns";
 
-  // Fixed records: every line L columns, "$" in column L of the head.
+  // Fixed records: every line L columns, "$" in column L of the head, and of the heading and
+  // data rows too when they are narrower than 74 columns.
   const int L = qiro::actfile::record_length(n.nSOrg);
+  const bool narrow_rows = 17 + 11 * (n.nSOrg + 1) < 74;
   EXPECT_EQ(head->recl, L);
   bool crlf = false;
   const auto lines = crlf_lines(path, crlf);
   EXPECT_TRUE(crlf);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ASSERT_EQ(static_cast<int>(lines[i].size()), L) << "line " << i + 1;
-    if (static_cast<int>(i) < head->hdrCount) EXPECT_EQ(lines[i].back(), '$') << "line " << i + 1;
+    if (static_cast<int>(i) < head->hdrCount || narrow_rows) {
+      EXPECT_EQ(lines[i].back(), '$') << "line " << i + 1;
+    }
   }
   EXPECT_EQ(static_cast<long>(lines.size()), head->hdrCount + 1L + static_cast<long>(n.NumTim) * n.nNuc);
 
@@ -239,7 +249,9 @@ void check_see_file(const sfs::path& work, const Request& q, const std::string& 
   EXPECT_EQ(last_header, 21 + 4 * h.nAge + h.nTitle + h.nSrc + h.nTgt);
   for (std::size_t i = 0; i < recs.size(); ++i) {
     ASSERT_EQ(recs[i].size(), 80u) << "record " << i + 1;
-    if (static_cast<int>(i) < last_header) EXPECT_NE(recs[i][79], ' ') << "record " << i + 1;
+    if (static_cast<int>(i) < last_header) {
+      EXPECT_NE(recs[i][79], ' ') << "record " << i + 1;
+    }
   }
   const int pages = h.nAge * h.pagesPerAge;
   const int body = static_cast<int>(recs.size()) - last_header;
@@ -249,7 +261,9 @@ void check_see_file(const sfs::path& work, const Request& q, const std::string& 
   ASSERT_EQ((R - 3) % h.nTgt, 0) << R << " records a page";
   const int C = (R - 3) / h.nTgt;
   ASSERT_LE(C, 3);
-  if (nuclide == "Sf") EXPECT_EQ(C, 0);
+  if (nuclide == "Sf") {
+    EXPECT_EQ(C, 0);
+  }
   qiro::RecordFile file;
   ASSERT_TRUE(file.open(path.string(), qiro::RecordFile::Mode::read));
   std::string letters;
@@ -266,9 +280,12 @@ void check_see_file(const sfs::path& work, const Request& q, const std::string& 
           ASSERT_EQ(row.letter, letters[static_cast<std::size_t>(k - 1)]) << "record " << rec;
         }
     }
-  if (q.table_line == "TOTAL ONLY") EXPECT_TRUE(letters.empty() || letters == "t") << letters;
-  if (q.table_line == "LOW-HI LET") EXPECT_TRUE(letters.empty() || letters == "l" || letters == "h" || letters == "lht")
-      << letters;
+  if (q.table_line == "TOTAL ONLY") {
+    EXPECT_TRUE(letters.empty() || letters == "t") << letters;
+  }
+  if (q.table_line == "LOW-HI LET") {
+    EXPECT_TRUE(letters.empty() || letters == "l" || letters == "h" || letters == "lht") << letters;
+  }
 }
 
 // ------------------------------------------------------------------ dose-rate files
@@ -356,10 +373,16 @@ void check_logs(const sfs::path& work, const Case& c, const std::string& case_st
       EXPECT_NE(part.find(" Program " + upper + " ended normally."), std::string::npos) << part;
     }
     // The request TORVALE wrote reads in VESTIN with no message at all.
-    if (program == "vestin") EXPECT_EQ(part.find("****"), std::string::npos) << part;
+    if (program == "vestin") {
+      EXPECT_EQ(part.find("****"), std::string::npos) << part;
+    }
     if (program == "gundra") {
-      if (c.ages.size() > 1) EXPECT_NE(part.find(" Headers in all activity files matched OK."), std::string::npos);
-      if (nuclides > 1) EXPECT_NE(part.find(" Headers in all SEE files matched OK."), std::string::npos);
+      if (c.ages.size() > 1) {
+        EXPECT_NE(part.find(" Headers in all activity files matched OK."), std::string::npos);
+      }
+      if (nuclides > 1) {
+        EXPECT_NE(part.find(" Headers in all SEE files matched OK."), std::string::npos);
+      }
       EXPECT_NE(part.find(" Source organ names in activity & SEE files matched OK"), std::string::npos);
       if (!c.icrp30_lung) {
         EXPECT_EQ(part.find("Major WARNING"), std::string::npos) << part;
@@ -386,10 +409,8 @@ void check_logs(const sfs::path& work, const Case& c, const std::string& case_st
 
 class Road : public ::testing::TestWithParam<Case> {};
 
-TEST_P(Road, EveryProgramReadsWhatTheOneBeforeWrote) {
-  const Case& c = GetParam();
-  InstalledTree tree;
-  ASSERT_TRUE(tree.ok()) << tree.install_log();
+// Runs the case through the built programs in a work folder of the tree and checks every file.
+void road_case(const InstalledTree& tree, const Case& c) {
   const sfs::path work = tree.work_folder(c.name);
   write_case(work, c);
 
@@ -397,7 +418,9 @@ TEST_P(Road, EveryProgramReadsWhatTheOneBeforeWrote) {
   for (const auto& program : programs) {
     const Outcome r = tree.run(work, program);
     ASSERT_EQ(r.status, 0) << program << ":\n" << r.console;
-    if (!c.icrp30_lung) EXPECT_EQ(r.console, "") << program << " is silent in batch";
+    if (!c.icrp30_lung) {
+      EXPECT_EQ(r.console, "") << program << " is silent in batch";
+    }
   }
 
   // The case list: one stem per age, "End List", the dose quantity.
@@ -433,8 +456,50 @@ TEST_P(Road, EveryProgramReadsWhatTheOneBeforeWrote) {
   EXPECT_EQ(present, expected);
 }
 
+TEST_P(Road, EveryProgramReadsWhatTheOneBeforeWrote) {
+  InstalledTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.install_log();
+  road_case(tree, GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(DemoCases, Road, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every nuclide of the demo decay data index as a parent, by each route, adult, equivalent dose.
+std::vector<std::string> demo_index_nuclides() {
+  bool crlf = false;
+  const auto recs = crlf_lines(sfs::path(QIRO_SOURCE_DIR) / "data" / "dat" / "nuc" / "demo.ndx", crlf);
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < recs.size(); ++i)
+    if (!rtrim(recs[i].substr(0, 7)).empty()) names.push_back(rtrim(recs[i].substr(0, 7)));
+  return names;
+}
+
+class EveryNuclide : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryNuclide, TakesTheRoadByEveryRoute) {
+  InstalledTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.install_log();
+  const std::string& nuclide = GetParam();
+  for (const char route : {'g', 'j', 'h'}) {
+    std::string rec1 = nuclide;
+    rec1.resize(7, ' ');
+    rec1 += std::string(" ") + route + " E  0 S  1";
+    const Case c{std::string(1, route), {rec1, " 7300", route == 'h' ? "e M 1.0E+00" : "e   0.0E+00"}, nuclide, route,
+                 'e', {7300}, false};
+    SCOPED_TRACE(nuclide + " by route " + route);
+    road_case(tree, c);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoData, EveryNuclide,
+                         ::testing::ValuesIn(demo_index_nuclides()),
+                         [](const auto& info) {
+                           std::string n;
+                           for (char ch : info.param)
+                             if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+                           return n;
+                         });
 
 // ------------------------------------------------------------------ menu runs
 
@@ -487,6 +552,36 @@ TEST(MenuRun, VestinAndGundraGiveTheResultsOfTheBatchRun) {
   }
   // The dose-coefficient table belongs to batch runs.
   EXPECT_TRUE(find_file(menu, kJob + ".gdb").empty());
+}
+
+// The interactive road, as the menu's rows 1 to 3 start it: TORVALE asks the case at the console
+// (tritium injected in an adult, equivalent dose, no age file, no titles), then VESTIN and
+// GUNDRA take it from the case list. The SEE tables and dose rates are those of the batch road.
+TEST(MenuRun, CaseTypedAtTheConsoleGivesTheResultsOfTheBatchRun) {
+  const auto built = built_programs();
+  if (std::find(built.begin(), built.end(), "gundra") == built.end()) GTEST_SKIP() << "GUNDRA not built";
+  InstalledTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.install_log();
+  const sfs::path console = tree.work_folder("console"), batch = tree.work_folder("batch");
+  const Outcome t = tree.run_console(console, "torvale", "H-3\nn\n1\n7300\ne\nn\nj\n\n");
+  ASSERT_EQ(t.status, 0) << t.console;
+  EXPECT_NE(t.console.find("Program TORVALE ended normally."), std::string::npos) << t.console;
+  for (const char* program : {"vestin", "gundra"}) {
+    const Outcome r = tree.run(console, program, false);
+    ASSERT_EQ(r.status, 0) << program << ":\n" << r.console;
+  }
+  const Case c{"h3adult", {"H-3     j E  0 S  1", " 7300", "e   0.0E+00"}, "H-3", 'j', 'e', {7300}, false};
+  write_case(batch, c);
+  for (const auto& program : built) ASSERT_EQ(tree.run(batch, program).status, 0) << program;
+
+  bool crlf = false;
+  EXPECT_EQ(crlf_lines(find_file(console, "$StemNam.DIR"), crlf), crlf_lines(find_file(batch, "$StemNam.DIR"), crlf));
+  const auto see = body_from(find_file(console, "H3ht.SEE"), "'H-3");
+  EXPECT_GT(see.size(), 50u);
+  EXPECT_EQ(see, body_from(find_file(batch, "H3ht.SEE"), "'H-3"));
+  const auto hrt = body_from(find_file(console, "H-3__Aj_.hrt"), "END HEADER RECORDS");
+  EXPECT_GT(hrt.size(), 100u);
+  EXPECT_EQ(hrt, body_from(find_file(batch, "H-3__Aj_.hrt"), "END HEADER RECORDS"));
 }
 
 // The menu's dose-type switch rewrites two records of the request in place, by record number,

@@ -58,6 +58,17 @@ Outcome InstalledTree::run(const sfs::path& work, const std::string& program, bo
   return shell("cd '" + work.string() + "' && ../../bin/" + program + (batch ? " batch" : "") + " < /dev/null");
 }
 
+Outcome InstalledTree::run_console(const sfs::path& work, const std::string& program, const std::string& answers) const {
+  const sfs::path input = work / "answers.txt";
+  {
+    std::ofstream out(input, std::ios::binary);
+    out << answers;
+  }
+  Outcome r = shell("cd '" + work.string() + "' && ../../bin/" + program + " < answers.txt");
+  sfs::remove(input);
+  return r;
+}
+
 std::string InstalledTree::ini_value(const std::string& ini, const std::string& key) const {
   bool crlf = false;
   for (const auto& line : crlf_lines(find_file(root_ / "ini", ini), crlf)) {

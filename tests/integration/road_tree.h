@@ -33,6 +33,8 @@ class InstalledTree {
   // Runs ../../bin/<program> in the work folder with no input: with the argument "batch", or
   // with none (a menu run, as the menu's rows start the programs).
   Outcome run(const sfs::path& work, const std::string& program, bool batch = true) const;
+  // Runs ../../bin/<program> at the console with the given answers as its input lines.
+  Outcome run_console(const sfs::path& work, const std::string& program, const std::string& answers) const;
   // The value (path) of a key of an installed INI file.
   std::string ini_value(const std::string& ini, const std::string& key) const;
 
