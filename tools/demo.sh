@@ -16,6 +16,7 @@ if [ "${1:-}" = "--run-only" ]; then
   shift
   [ $# -eq 1 ] || { echo "Usage: bash tools/demo.sh --run-only <install folder>" >&2; exit 2; }
 fi
+prefix_given=${1:-}
 prefix=$(realpath -m "${1:-install}")
 
 # The demo case: Sr-90 (with its daughter Y-90) ingested at 1 year and as an adult, absorbed dose.
@@ -30,13 +31,19 @@ exposure=e
 
 # INI records hold paths of at most 64 characters (and the request file passes the decay-data
 # index path to VESTIN in 64 columns): a longer install folder would give the programs cut paths.
-check_ini_paths() {
+longest_ini_path() {
   local root=$1 longest="" value
   shift
   while IFS= read -r value; do
     value=${value//@QIRO_ROOT@/$root}
     [ ${#value} -gt ${#longest} ] && longest=$value
   done < <(grep -ho "'[^']*'" "$@" | tr -d "'\r")
+  echo "$longest"
+}
+check_ini_paths() {
+  local root=$1 longest
+  shift
+  longest=$(longest_ini_path "$root" "$@")
   if [ ${#longest} -gt 64 ]; then
     echo "The install folder $root is too long: INI files hold paths of at most 64 characters," >&2
     echo "and $longest has ${#longest}. Choose a shorter folder, for example:" >&2
@@ -44,6 +51,16 @@ check_ini_paths() {
     exit 1
   fi
 }
+
+# Without a folder named, the tree goes into ./install, or into /tmp/qiro-demo when ./install
+# lies too deep for those paths.
+if [ $run_only -eq 0 ] && [ -z "$prefix_given" ]; then
+  longest=$(longest_ini_path "$prefix" "$src"/data/ini/*.in)
+  if [ ${#longest} -gt 64 ]; then
+    prefix=/tmp/qiro-demo
+    echo "The repository lies too deep for the installed paths; installing into $prefix"
+  fi
+fi
 
 if [ $run_only -eq 0 ]; then
   check_ini_paths "$prefix" "$src"/data/ini/*.in
