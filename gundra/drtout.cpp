@@ -141,9 +141,11 @@ void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::stri
   sv_block(split ? "Effective Dose Rate (Sv/d/Bq).  Exceptional formula for remainder, ICRP 61"
                  : "Effective Dose Rate (Sv/d/Bq).  Standard formula for remainder, ICRP 61",
            st.EffRate, "the effective dose");
-  sv_block(split ? ff::fmt("('Remaindr, equiv. dose rate.  Split formulation; ',' Max organ: ',A)", MaxRemOrg)
+  // The organ names are 8-character texts: "Colon", "H50ET", "Lung_66" and "none" keep their blanks.
+  auto name8 = [](const std::string& s) { return (s + std::string(8, ' ')).substr(0, 8); };
+  sv_block(split ? ff::fmt("('Remaindr, equiv. dose rate.  Split formulation; ',' Max organ: ',A)", name8(MaxRemOrg))
                  : ff::fmt("('Remaindr, equiv. dose rate.  Normal formulation; ',' Max weighted organ: ',A)",
-                           MaxWtOrg),
+                           name8(MaxWtOrg)),
            st.RemRate, "the remainder");
   w.close();
 }

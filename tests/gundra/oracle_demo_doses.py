@@ -87,7 +87,7 @@ def read_see(path):
         r = rec[q + 2 + t]
         tgt.append(r.split("'")[1].strip())
         for i in range(na):
-            mass[t, AGE_SLOT[ages[i]]] = float(r[10 + 9 * i:18 + 9 * i])
+            mass[t, AGE_SLOT[ages[i]]] = float(r[11 + 9 * i:19 + 9 * i])
     body = rec[q + 2 + ng:]
     # see[slot, component, source, target]; component 0 low-LET or total, 1 high-LET
     see = np.zeros((6, 2, ns, ng))
@@ -323,7 +323,8 @@ def printed_ok(text, expected):
     if expected == 0:
         return p == 0
     e = np.floor(np.log10(abs(p))) if p != 0 else 0
-    return abs(p - expected) <= 0.5 * 10 ** (e - 3) * (1 + 1e-3) + 2e-6 * abs(expected)
+    # single-precision sums: 2e-6 relative; below 1.2e-38 their spacing is 1.4e-45
+    return abs(p - expected) <= 0.5 * 10 ** (e - 3) * (1 + 1e-3) + 2e-6 * abs(expected) + 3e-45
 
 
 def check(folder, out):
@@ -365,6 +366,33 @@ def check(folder, out):
             if not printed_ok(gen, float(f[4])):
                 print("genetic", f[0], name, gen, f[4])
                 bad += 1
+    # database rows: per activity file, component rows of the target and pseudo-organ doses,
+    # then h_Rem and e_50 on the first row
+    db_file = glob.glob(os.path.join(folder, "demo.?db"))[0]
+    db = [l for l in lines(db_file)[2:] if l.strip()]
+    first = {"h": 36, "g": 24, "j": 22}[db_file[-3]]
+    stems = []
+    for l in out:
+        if l.split()[0] not in stems:
+            stems.append(l.split()[0])
+    row = 0
+    for stem in stems:
+        blocks = [l.split() for l in out if l.split()[0] == stem]
+        letters = []
+        for b in blocks[:-2]:
+            if b[2] not in letters:
+                letters.append(b[2])
+        for n, letter in enumerate(letters):
+            want = [float(b[3]) for b in blocks[:-2] if b[2] == letter]
+            if n == 0:
+                want += [float(blocks[-1][3]), float(blocks[-2][3])]
+            got = db[row][first:first + 10 * len(want)]
+            got = [got[j:j + 10] for j in range(0, len(got), 10)]
+            for g, w in zip(got, want):
+                if not printed_ok(g, w):
+                    print("database", stem, letter, g, w)
+                    bad += 1
+            row += 1
     return bad
 
 

@@ -12,7 +12,7 @@ scipy.interpolate.CubicHermiteSpline.
 
   /usr/bin/python3 tests/vestin/oracle_demo_see.py            write the .inc
   /usr/bin/python3 tests/vestin/oracle_demo_see.py SEEDIR     also compare with the SEE files
-                                                              VESTIN wrote in SEEDIR
+                                                              VESTIN wrote in SEEDIR/<case>/
 """
 import math
 import os
@@ -22,17 +22,30 @@ import numpy as np
 from scipy.interpolate import CubicHermiteSpline
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DATA = os.path.join(HERE, "data", "demo_see")
+DATA = os.environ.get("QIRO_ORACLE_DATA", os.path.join(HERE, "data", "demo_see"))
 J_PER_MEV = 1.602e-13
 SAF_E = [0.01, 0.015, 0.02, 0.03, 0.05, 0.1, 0.2, 0.5, 1.0, 1.5, 2.0, 4.0]
 SUFFIX = {1: "A00", 2: "A01", 3: "A05", 4: "A10", 5: "A15", 6: "AM", 7: "AF", 8: "AMP"}
 C_AGE = {1: 1.0, 2: 0.83, 3: 0.65, 4: 0.65, 5: 0.65, 6: 0.5, 7: 0.5, 8: 0.5}
 
-# The cases: request file, and the targets whose values go into the stored table.
-CASES = ["Sr-90Ag_", "Co-60Aj_", "Cs137AF1", "Pu239AS1"]
-KEPT_TARGETS = ["liver", "r_marrow", "bone_sur", "st_wall", "uli_wall", "lli_wall", "ub_wall",
-                "et1-bas", "et2-bas", "bbi-bas", "bbi-sec", "bbe-sec", "ai", "ln-th", "lng_tiss",
-                "testes", "thyroid"]
+# The cases: request file and photon SAF interpolation ("gamdos"). The first four are the
+# requests TORVALE wrote for demo cases (ages cut to the adult male); the last is a request
+# with more bone, lung and composite sources and full tables.
+CASES = [("Sr-90Ag_", "pchip loglog"), ("Co-60Aj_", "pchip loglog"), ("Cs137AF1", "pchip loglog"),
+         ("Pu239AS1", "pchip loglog"), ("Wide66hf", "linear")]
+# The values stored for the test: every source to these targets in the demo requests; in the
+# wide request the pairs of these sources and targets, where the bone, recoil and composite
+# rules act.
+KEPT_TARGETS = ["liver", "r_marrow", "bone_sur", "st_wall", "et2-bas", "bbi-bas", "ai", "testes"]
+WIDE_SOURCES = ["r_marrow", "other", "bt-soft", "body_tis", "t_bone-v", "c_bone-s", "et2-bnd",
+                "bbi-bnd", "bbe-bnd", "lng_tiss", "ht_cont"]
+WIDE_TARGETS = ["r_marrow", "bone_sur", "liver", "et2-bas", "bbi-bas", "bbe-sec"]
+
+
+def kept(case, t, s):
+    if case == "Wide66hf":
+        return t in WIDE_TARGETS and s in WIDE_SOURCES
+    return t in KEPT_TARGETS
 
 
 def lines_of(path):
@@ -63,7 +76,7 @@ def pchip_slopes(x, f):
     if n == 2:
         d[:] = dl[0]
         return d
-    sign = lambda v: (v > 0) - (v < 0)
+    sign = lambda v: int(v > 0) - int(v < 0)
 
     def end(h1, h2, d1, d2):
         hs = h1 + h2
@@ -159,7 +172,7 @@ def read_masses(path, req):
     block = None
     other = 0.0
     for l in lines_of(path):
-        low = l.lower()
+        low = l.lower().ljust(20)
         if low[:12] == "mass target ":
             block = "t"
             continue
@@ -386,7 +399,11 @@ def lung_repl(req, g, s, t, saf):
     return saf
 
 
-def see_tables(req, g, n, elec, alph, bet):
+def lint(x, x1, x2, y1, y2):
+    return y1 + (x - x1) * (y2 - y1) / (x2 - x1)
+
+
+def see_tables(req, g, n, elec, alph, bet, gamdos):
     """The SEE rows (o, p, b, e, a) of one nuclide and age, MeV per kg per transformation."""
     acc = {k: {} for k in "opbea"}
     rows = {}
@@ -398,7 +415,18 @@ def see_tables(req, g, n, elec, alph, bet):
             rt = req["icrp66"] and s in RT_SRC and t in RT_TGT
             mt_t = g.mt[t]
             # photons of 10 keV and more: PCHIP in log-log of the limited SAFs
-            if ge_g:
+            if ge_g and gamdos == "linear":
+                v = g.gsaf[(s, t)]
+                tot = 0.0
+                for y, e in ge_g:
+                    k = 11 if e >= 4.0 else next(j for j in range(1, 12) if SAF_E[j] > e)
+                    saf = lint(e, SAF_E[k - 1], SAF_E[k], v[k - 1], v[k])
+                    if mt_t > 0 and saf > 1.0 / mt_t:
+                        saf = 1.0 / mt_t
+                    if saf > 0:
+                        tot += y * e * saf
+                acc["p"][(s, t)] = tot
+            elif ge_g:
                 v = np.array(g.gsaf[(s, t)], float)
                 if mt_t > 0:
                     v = np.minimum(v, 1.0 / mt_t)
@@ -428,7 +456,10 @@ def see_tables(req, g, n, elec, alph, bet):
                     if (s, t) in elec and n.bet_rec > 0:
                         x, af = elec[(s, t)]
                         es, ys = beta_spectrum(bet, n)
-                        gv = es * ys * pchip(x, af)(es)
+                        # an absorbed fraction extrapolated below zero counts as zero
+                        gv = es * ys * np.maximum(pchip(x, af)(es), 0.0)
+                        if os.environ.get("QIRO_ORACLE_NEG") and (pchip(x, af)(es) < 0).any():
+                            print("negative AF extrapolated", n.name, s, t)
                         val = float(pchip(es, gv).integrate(es[0], es[-1])) / mt_t
                 else:
                     val = 0.0
@@ -506,10 +537,7 @@ def read_see(path):
     i = next(k for k, l in enumerate(ls) if "= # of source regions" in l)
     ns = int(ls[i].split(",")[0])
     srcs = [ls[i + 2 + j][1:9].strip().lower() for j in range(ns)]
-    k = i + 2 + ns
-    ages = int(next(l for l in ls if "= number of age groups" in l).split()[0])
-    nt = int(ls[k].split()[0])
-    k += 2 + nt * ages // ages + nt * 0
+    nt = int(ls[i + 2 + ns].split()[0])
     k = i + 2 + ns + 2 + nt
     out = {}
     page_srcs, age = [], -1
@@ -527,7 +555,8 @@ def read_see(path):
             continue
         t, letter = l[:8].strip().lower(), l[9]
         for j, s in enumerate(page_srcs):
-            out[(t, letter, s, age)] = l[10 + 10 * j:20 + 10 * j].strip().rstrip("0") if j == len(page_srcs) - 1 and l[10 + 10 * j:20 + 10 * j].strip() == "0.0      0" else l[10 + 10 * j:20 + 10 * j].strip()
+            field = l[10 + 10 * j:20 + 10 * j]
+            out[(t, letter, s, age)] = "0.0" if field[:4] == " 0.0" else field.strip()
         k += 1
     return out
 
@@ -542,18 +571,18 @@ def main():
     see_dir = sys.argv[1] if len(sys.argv) > 1 else None
     entries = []
     worst = 0
-    for case in CASES:
+    for case, gamdos in CASES:
         req = read_request(os.path.join(DATA, "req", case + ".req"))
         for k, age in enumerate(req["age"]):
             a = std[2].index(age) + 1
             g = load_age(req, std, a)
             for name in req["nuc"]:
                 n = read_nuclide(ndx, rad, name)
-                rows = see_rows(req, n, see_tables(req, g, n, elec, alph, bet))
+                rows = see_rows(req, n, see_tables(req, g, n, elec, alph, bet, gamdos))
                 qty = "h" if req["quantity"].startswith("equiv") else "d"
                 fname = name.replace("-", "") + qty + {"full table": "f", "total only": "t", "low-hi let": "l"}[req["table"]] + ".SEE"
                 if see_dir:
-                    got = read_see(os.path.join(see_dir, fname))
+                    got = read_see(os.path.join(see_dir, case, fname))
                     bad = 0
                     for key, v in rows.items():
                         txt = got.get(key + (k,))
@@ -564,12 +593,13 @@ def main():
                             print("DIFF %s %s age %d %s: vestin %s oracle %s (%.6e, rel %.2e)" % (case, fname, k, key, txt, printed(v), v, rel))
                     print("%s %s age %s: %d values compared, %d differ in print" % (case, fname, age, len(rows), bad))
                 for (t, letter, s), v in sorted(rows.items()):
-                    if t in KEPT_TARGETS:
-                        entries.append((case, fname, k, t, letter, s, v))
+                    if kept(case, t, s):
+                        entries.append((case, gamdos, fname, k, t, letter, s, v))
     with open(os.path.join(HERE, "demo_see_expected.inc"), "w") as f:
-        f.write("// Written by oracle_demo_see.py: case, SEE file, age position, target, row, source, SEE.\n")
-        for case, fname, k, t, letter, s, v in entries:
-            f.write('{"%s", "%s", %d, "%s", \'%s\', "%s", %.9e},\n' % (case, fname, k, t, letter, s, v))
+        f.write("// Written by oracle_demo_see.py: case, photon interpolation, SEE file, age position, target,\n"
+                "// row, source, SEE (Gy or Sv per nuclear transformation).\n")
+        for e in entries:
+            f.write('{"%s", "%s", "%s", %d, "%s", \'%s\', "%s", %.9e},\n' % e)
     print("%d values written" % len(entries))
     return worst
 
