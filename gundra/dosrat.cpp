@@ -42,7 +42,7 @@ AgeBlend BlendAt(float a) {
   AgeBlend b = LinearAt(a);
   const float q = 1.0f - b.f;
   if (a < 365.0f)
-    b.f = std::pow(b.f, 0.7f * std::pow(q, 9.0f) + 0.3f);
+    b.f = std::pow(b.f, 0.7f * std::pow(q, 10.0f) + 0.3f);
   else if (a < 1825.0f)
     b.f = std::pow(b.f, 0.5f * std::pow(q, 5.0f) + 0.5f);
   return b;

@@ -14,8 +14,9 @@ any code of the programs, what the dose-rate files and the batch database hold:
     and the genetic dose of the gonads to TGen.
 Writes <case>/expected.txt, one line per block:
   <dose-rate file> <block name> <letter> <committed> <genetic or -> <rate 1> ... <rate T>
-Run: /usr/bin/python3 tests/gundra/oracle_demo_doses.py tests/gundra/data/demo_sr90_inh ...
-With --check, also compares with the .drt/.hrt files and demo.hdb found in the folder.
+(the remainder block: "Remaindr", "split" or "normal", committed, the organ its heading names).
+Run: /usr/bin/python3 tests/gundra/oracle_demo_doses.py tests/gundra/data/demo_*
+With --check, also compares with the .drt/.hrt files and the demo.?db database in the folder.
 """
 import glob
 import os
@@ -190,7 +191,6 @@ def case(folder):
         t[:3].ljust(3) in LUNG_PREFIX for t in low_t
         if t not in CANDIDATES + REMAINDER + ("ai", "lli_wall", "uli_wall", "et1-bas"))
     out = []
-    db = []
     for stem, a in zip(stems, acts):
         times, ntim = a["times"], len(a["times"])
         day = 86400.0 if ntim > 1 else 1.0
