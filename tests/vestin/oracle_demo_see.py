@@ -10,6 +10,15 @@ Interpolation: monotone cubic Hermite derivatives are formed here (Fritsch-Carls
 Brodlie weighted harmonic mean inside); the cubic is evaluated and integrated by
 scipy.interpolate.CubicHermiteSpline.
 
+The fixture holds copies of the demo data files (data/dat: decay data, standard names, and the
+adult-male masses, photon SAFs and electron and alpha AFs, the respiratory-tract tables) and the
+request files TORVALE wrote for the batch cases 'Sr-90   g A  0    2' (365 and 7300 d),
+'Co-60   j A  0    1', 'Cs-137  h E  0    1' type F 1.0 um and 'Pu-239  h E  0    1' type S
+1.0 um (7300 d), with their age lists cut to "Adult Male" and the index path made relative.
+Wide66hf.req is the Pu-239 request with seven nuclides, full tables and more sources.
+QIRO_ORACLE_DATA names another folder of the same layout (nuc, mis, saf, req), for instance an
+installed tree's dat folder with requests of all ages.
+
   /usr/bin/python3 tests/vestin/oracle_demo_see.py            write the .inc
   /usr/bin/python3 tests/vestin/oracle_demo_see.py SEEDIR     also compare with the SEE files
                                                               VESTIN wrote in SEEDIR/<case>/
@@ -109,20 +118,20 @@ def pchip(x, f):
 
 # ---------------------------------------------------------------- inputs
 def read_std(path):
-    src, tgt, ages, part = [], [], [], None
+    src, tgt, ages, section = [], [], [], None
     for l in lines_of(path):
         u = l.strip().upper()
         if u in ("SOURCE REGIONS", "TARGET REGIONS", "AGE NAMES"):
-            part = u
+            section = u
             continue
         if u.startswith("END "):
-            part = None
+            section = None
             continue
-        if part == "SOURCE REGIONS":
+        if section == "SOURCE REGIONS":
             src.append(l[:8].strip().lower())
-        elif part == "TARGET REGIONS":
+        elif section == "TARGET REGIONS":
             tgt.append(l[:8].strip().lower())
-        elif part == "AGE NAMES":
+        elif section == "AGE NAMES":
             ages.append(l[:20].strip().lower())
     return src, tgt, ages
 
@@ -196,7 +205,6 @@ def read_masses(path, req):
         elif name == "ht_cont" or is_reqs(req, name):
             other -= m
     s = req["src"]
-    bones = ("c_bone-s", "t_bone-s", "t_bone-v", "c_bone-v")
     if "c_bone-v" not in s and any(b in s for b in ("c_bone-s", "t_bone-s", "t_bone-v")):
         other -= ms["c_bone-v"]
     if "t_bone-v" not in s and any(b in s for b in ("t_bone-s", "c_bone-s", "c_bone-v")):
@@ -406,7 +414,6 @@ def lint(x, x1, x2, y1, y2):
 def see_tables(req, g, n, elec, alph, bet, gamdos):
     """The SEE rows (o, p, b, e, a) of one nuclide and age, MeV per kg per transformation."""
     acc = {k: {} for k in "opbea"}
-    rows = {}
     lt_g, ge_g, beta_g, el_g, al_g = n.groups
     loge = np.log10(SAF_E)
     for s in req["src"]:
@@ -458,8 +465,6 @@ def see_tables(req, g, n, elec, alph, bet, gamdos):
                         es, ys = beta_spectrum(bet, n)
                         # an absorbed fraction extrapolated below zero counts as zero
                         gv = es * ys * np.maximum(pchip(x, af)(es), 0.0)
-                        if os.environ.get("QIRO_ORACLE_NEG") and (pchip(x, af)(es) < 0).any():
-                            print("negative AF extrapolated", n.name, s, t)
                         val = float(pchip(es, gv).integrate(es[0], es[-1])) / mt_t
                 else:
                     val = 0.0
@@ -561,6 +566,23 @@ def read_see(path):
     return out
 
 
+def compare_masses(path, req, g, k):
+    """Differences between the region masses of a SEE file header and the masses formed here."""
+    ls = lines_of(path)
+    i = next(j for j, l in enumerate(ls) if "= # of source regions" in l)
+    bad = 0
+    for names, masses, first in ((req["src"], g.ms, i + 2), (req["tgt"], g.mt, i + 2 + len(req["src"]) + 2)):
+        for j, name in enumerate(names):
+            line = ls[first + j]
+            assert line[1:9].strip().lower() == name, (line, name)
+            text = line[11 + 9 * k:19 + 9 * k]
+            want = "%.2E" % masses[name]
+            if text != want:
+                print("MASS %s %s: file %s, formed %s" % (path, name, text, want))
+                bad += 1
+    return bad
+
+
 def main():
     std = read_std(os.path.join(DATA, "mis", "STDNAMES.TXT"))
     ndx = records(os.path.join(DATA, "nuc", "demo.ndx"), 160)
@@ -591,6 +613,11 @@ def main():
                             rel = abs(float(txt) - v) / v if (txt and v) else float("inf")
                             worst = max(worst, 1 if rel > 6e-4 else 0)
                             print("DIFF %s %s age %d %s: vestin %s oracle %s (%.6e, rel %.2e)" % (case, fname, k, key, txt, printed(v), v, rel))
+                    extra = [key for key in got if key[3] == k and key[:3] not in rows]
+                    for key in extra:
+                        print("EXTRA %s %s %s" % (case, fname, key))
+                    bad += len(extra)
+                    bad += compare_masses(os.path.join(see_dir, case, fname), req, g, k)
                     print("%s %s age %s: %d values compared, %d differ in print" % (case, fname, age, len(rows), bad))
                 for (t, letter, s), v in sorted(rows.items()):
                     if kept(case, t, s):
