@@ -282,7 +282,8 @@ void CkSEE(State& st) {
       st.nRowLet[n] = 1;
       st.RowLet[n][1] = 't';
     } else {
-      if (st.PhotonFlag[n] == 'y' || st.ElecFlag[n] == 'y') st.LowFlag[n] = 'y';
+      // Fission photons and fission-product betas are low-LET, as VESTIN writes them.
+      if (st.PhotonFlag[n] == 'y' || st.ElecFlag[n] == 'y' || st.SFFlag[n] == 'y') st.LowFlag[n] = 'y';
       if (st.AlphaFlag[n] == 'y' || st.SFFlag[n] == 'y') st.HighFlag[n] = 'y';
       if (st.LowFlag[n] == 'y' && st.HighFlag[n] == 'y') {
         st.nRowLet[n] = 3;

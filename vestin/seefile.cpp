@@ -74,7 +74,9 @@ std::string row_letters(const Nuclide& nuc, std::string_view table_type) {
       }
     if (kinds > 1) rows += 't';
   } else if (t == "low-hi let") {
-    bool low = f[0] || f[1] || f[2] || f[3];
+    // Fission photons and fission-product betas are low-LET: a fission emitter without
+    // photons, betas or electrons of its own still has low-LET rows.
+    bool low = f[0] || f[1] || f[2] || f[3] || f[5];
     bool high = f[4] || f[5];
     if (low) rows += 'l';
     if (high) rows += 'h';

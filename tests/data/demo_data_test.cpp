@@ -84,21 +84,44 @@ TEST(DemoDecayData, EveryNuclideIsFoundAndItsDaughtersExist) {
     SCOPED_TRACE(rec.NucNam);
     EXPECT_EQ(index.NucFind(rec.NucNam), n);
     if (n > head.first) { EXPECT_LT(index.name_at(n - 1), index.name_at(n)) << "index not sorted"; }
+    double fission_branch = 0.0;
+    int fission_daughters = 0;
     for (int k = 0; k < 3; ++k) {
       const int d = rec.DauRec[k];
       if (d == 0) continue;
-      ASSERT_TRUE(d >= head.first && d <= head.last) << "daughter record " << d;
-      EXPECT_EQ(index.NucFind(index.name_at(d)), d);
       EXPECT_GT(rec.Branch[k], 0.0);
       EXPECT_LE(rec.Branch[k], 1.0);
+      if (d == qiro::decay::kFissionRecord) {
+        // Spontaneous fission: the last daughter, the chain member "Sf".
+        fission_branch = rec.Branch[k];
+        ++fission_daughters;
+        EXPECT_TRUE(k == 2 || rec.DauRec[k + 1] == 0) << "fission is not the last daughter";
+        continue;
+      }
+      ASSERT_TRUE(d >= head.first && d <= head.last) << "daughter record " << d;
+      EXPECT_EQ(index.NucFind(index.name_at(d)), d);
     }
+    EXPECT_LE(fission_daughters, 1);
+    EXPECT_EQ(rec.SpFiss, fission_daughters);
     EXPECT_GE(rec.Ealpha, 0.0);
     EXPECT_GE(rec.Ebeta, 0.0);
     EXPECT_GE(rec.Egamma, 0.0);
-    EXPECT_EQ(rec.RadCnt, rec.nPhotLT10 + rec.nPhotGE10 + rec.nBeta + rec.nElec + rec.nAlpha);
-    for (const auto& r : rad.records(rec.RadOff, rec.RadCnt)) {
+    EXPECT_EQ(rec.RadCnt, rec.nPhotLT10 + rec.nPhotGE10 + rec.nBeta + rec.nElec + rec.nAlpha + rec.SpFiss);
+    const auto recs = rad.records(rec.RadOff, rec.RadCnt);
+    for (const auto& r : recs) {
       EXPECT_GT(r.Frequency, 0.0);
       EXPECT_GT(r.Energy, 0.0);
+    }
+    if (rec.SpFiss == 1 && !recs.empty()) {
+      // The fission record closes the nuclide's records: the branch per 100 decays and the
+      // mean neutrons per fission; the alpha lines share what fission leaves.
+      const auto& f = recs.back();
+      EXPECT_NEAR(f.Frequency * 0.01, fission_branch, 1e-6);
+      EXPECT_GT(f.Energy, 2.0);
+      EXPECT_LT(f.Energy, 5.0);
+      double alpha = 0.0;
+      for (int i = rec.RadCnt - 1 - rec.nAlpha; i < rec.RadCnt - 1; ++i) alpha += recs[static_cast<std::size_t>(i)].Frequency;
+      EXPECT_LE(alpha + f.Frequency, 100.0 + 1e-6);
     }
     if (rec.nBeta > 0) {
       ASSERT_GT(rec.BetRec, 0);

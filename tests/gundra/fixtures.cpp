@@ -95,7 +95,7 @@ std::string write_act(const std::string& dir, const ActSpec& s) {
 std::string row_letters(const SeeSpec& s) {
   if (!s.rowLetters.empty()) return s.rowLetters;
   if (s.tableType == "total only") return "t";
-  const bool low = s.flags[0] == 'y' || s.flags[1] == 'y' || s.flags[2] == 'y' || s.flags[3] == 'y';
+  const bool low = s.flags[0] == 'y' || s.flags[1] == 'y' || s.flags[2] == 'y' || s.flags[3] == 'y' || s.flags[5] == 'y';
   const bool high = s.flags[4] == 'y' || s.flags[5] == 'y';
   if (low && high) return "lht";
   if (low) return "l";

@@ -288,6 +288,42 @@ TEST(CkSEE, HeadersBeyondTheDataModelAreRefused) {
   }
 }
 
+// Row letters of a LOW-HI LET file by the header flags: fission photons and betas are low-LET.
+TEST(CkSEE, RowLettersFollowTheFlags) {
+  struct Case {
+    std::array<char, 6> flags;
+    int rows;
+    const char* letters;
+  };
+  for (const Case& c : std::vector<Case>{{{'n', 'n', 'n', 'n', 'y', 'n'}, 1, "h"},
+                                         {{'n', 'n', 'y', 'n', 'n', 'n'}, 1, "l"},
+                                         {{'n', 'n', 'n', 'n', 'y', 'y'}, 3, "lht"}}) {
+    Scratch s;
+    ActSpec a;
+    a.sources = {"Liver"};
+    a.expAge = 7300;
+    write_act(s.tree.work, a);
+    s.add_act(1, "sr90ha01");
+    qiro::gundra::CkAct(s.st);
+    SeeSpec see;
+    see.quantity = "absorbed dose";
+    see.tableType = "low-hi let";
+    see.flags = c.flags;
+    see.ages = {"adult male"};
+    see.sources = {"Liver"};
+    see.targets = {"Liver"};
+    write_see(s.tree.work, see);
+    s.st.MenuFlag = 1;
+    s.st.DoseQ = "absorbed dose";
+    qiro::gundra::SeeNames(s.st);
+    ASSERT_EQ(stop_status([&] { qiro::gundra::CkSEE(s.st); }), 0) << s.log();
+    EXPECT_EQ(s.st.nRowLet[1], c.rows) << c.letters;
+    std::string letters;
+    for (int k = 1; k <= s.st.nRowLet[1]; ++k) letters += s.st.RowLet[1][k];
+    EXPECT_EQ(letters, c.letters);
+  }
+}
+
 TEST(SeeIn, ReadsTwentySixSourcesOnFourPagesExactly) {
   Scratch s;
   std::vector<std::string> sources;

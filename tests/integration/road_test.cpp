@@ -67,6 +67,10 @@ const Case kCases[] = {
     {"am241", {"Am-241  h A  0 S  3", "  365 1825 7300", "e M 5.0E+00"}, "Am-241", 'h', 'a', {365, 1825, 7300}, false},
     // Ingestion with a daughter noble gas, ages of ten and fifteen years.
     {"i131", {"I-131   g E  0 S  2", " 3650 5475", "e   0.0E+00"}, "I-131", 'g', 'e', {3650, 5475}, false},
+    // Spontaneous fission: Cf-252, Cm-248 and the member "Sf" (no rows in LOW-HI LET tables),
+    // absorbed dose at two ages, then ICRP-66 type M with TOTAL ONLY tables ("Sf": zero rows).
+    {"cf252", {"Cf-252  g A  3 S  2", "  365 7300", "e   0.0E+00"}, "Cf-252", 'g', 'a', {365, 7300}, false},
+    {"cf252m", {"Cf-252  h E  3 S  1", " 7300", "e M 1.0E+00"}, "Cf-252", 'h', 'e', {7300}, false},
 };
 
 // ------------------------------------------------------------------ the request file
@@ -261,8 +265,9 @@ void check_see_file(const sfs::path& work, const Request& q, const std::string& 
   ASSERT_EQ((R - 3) % h.nTgt, 0) << R << " records a page";
   const int C = (R - 3) / h.nTgt;
   ASSERT_LE(C, 3);
+  // The member "Sf" has no kinds: only the TOTAL ONLY table has a row for it, zero throughout.
   if (nuclide == "Sf") {
-    EXPECT_EQ(C, 0);
+    EXPECT_EQ(C, q.table_line == "TOTAL ONLY" ? 1 : 0);
   }
   qiro::RecordFile file;
   ASSERT_TRUE(file.open(path.string(), qiro::RecordFile::Mode::read));
@@ -278,6 +283,9 @@ void check_see_file(const sfs::path& work, const Request& q, const std::string& 
           ASSERT_EQ(row.target, h.targets[static_cast<std::size_t>(t - 1)].name) << "record " << rec;
           if (g == 1 && p == 1 && t == 1) letters += row.letter;
           ASSERT_EQ(row.letter, letters[static_cast<std::size_t>(k - 1)]) << "record " << rec;
+          if (nuclide == "Sf") {
+            for (double v : row.values) ASSERT_EQ(v, 0.0) << "record " << rec;
+          }
         }
     }
   if (q.table_line == "TOTAL ONLY") {
@@ -285,6 +293,10 @@ void check_see_file(const sfs::path& work, const Request& q, const std::string& 
   }
   if (q.table_line == "LOW-HI LET") {
     EXPECT_TRUE(letters.empty() || letters == "l" || letters == "h" || letters == "lht") << letters;
+    // Fission photons and betas are low-LET: a fission emitter always has "l" rows.
+    if (h.flags[5] == 'y') {
+      EXPECT_EQ(letters, "lht");
+    }
   }
 }
 

@@ -42,6 +42,7 @@ TEST(SeeFormat, RowLetters) {
       {{1, 1, 0, 1, 1, 0}, "opeat", "lht", "t"},    // alpha emitter with photons
       {{0, 1, 0, 0, 1, 1}, "past", "lht", "t"},     // alpha and fission
       {{0, 0, 0, 0, 1, 0}, "a", "h", "t"},
+      {{0, 0, 0, 0, 1, 1}, "ast", "lht", "t"},      // alpha and fission only: fission photons are low-LET
       {{0, 0, 0, 0, 0, 0}, "", "", "t"},            // the fission member "Sf"
   };
   for (const auto& c : cases) {

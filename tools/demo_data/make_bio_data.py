@@ -231,6 +231,14 @@ def model_np():
     return actinide("Np", 0.10, 20 * 365.25, 0.10, 0.0)
 
 
+def model_cm():
+    return actinide("Cm", 0.30, 20 * 365.25, 0.10, 0.0)
+
+
+def model_cf():
+    return actinide("Cf", 0.30, 20 * 365.25, 0.10, 0.0)
+
+
 def model_u():
     """Uranium (ICRP-30 type): 54 % urine at once; bone 20 % (surfaces 20 d, volume 5000 d),
     kidneys and other tissue 12 % each (6 d) with a small long component (1500 d)."""
@@ -274,7 +282,7 @@ SYSTEMIC = {
     "H": model_h, "C": model_c, "Co": model_co, "Sr": model_sr, "Y": model_y, "I": model_i,
     "Xe": lambda: noble_gas("Xe"), "Cs": model_cs, "Ba": model_ba, "Po": model_po, "Pu": model_pu,
     "U": model_u, "Am": model_am, "Np": model_np, "Ra": model_ra, "Rn": lambda: noble_gas("Rn"),
-    "Pb": model_pb, "Bi": model_bi,
+    "Pb": model_pb, "Bi": model_bi, "Cm": model_cm, "Cf": model_cf,
 }
 
 # f1 at 100 d, 1, 5, 10, 15 y and adult (ICRP-56/67/30 values, rounded).
@@ -286,6 +294,7 @@ F1 = {
     "U": [0.04, 0.02, 0.02, 0.02, 0.02, 0.02], "Am": [5e-3, 5e-4, 5e-4, 5e-4, 5e-4, 5e-4],
     "Np": [5e-3, 5e-4, 5e-4, 5e-4, 5e-4, 5e-4], "Ra": [0.6, 0.3, 0.3, 0.3, 0.3, 0.2],
     "Rn": [1.0] * 6, "Pb": [0.6, 0.4, 0.4, 0.4, 0.4, 0.2], "Bi": [0.1, 0.05, 0.05, 0.05, 0.05, 0.05],
+    "Cm": [5e-3, 5e-4, 5e-4, 5e-4, 5e-4, 5e-4], "Cf": [5e-3, 5e-4, 5e-4, 5e-4, 5e-4, 5e-4],
 }
 
 

@@ -78,7 +78,16 @@ NUCLIDES = {
                [(84.0, 0.00420, 0.01700), (16.0, 0.01610, 0.06350)],
                [(6, 58.0, 0.03020), (6, 16.0, 0.04350), (7, 36.0, 0.00800)], []),
     "Bi-210": ("5.012", "d ", "B-", 84, [("Po-210", 1.0)], [], [(100.0, 0.38930, 1.16210)], [], []),
+    "Cf-252": ("2.645", "y ", "A SF", 96, [("Cm-248", 0.96908)], [(1, 0.0140, 0.043400)], [], [],
+               [(15.2, 6.0757), (81.6, 6.1181)]),
+    "Cm-248": ("3.48E5", "y ", "A SF", 94, [], [], [], [], [(16.5, 5.0349), (75.0, 5.0785)]),
 }
+
+# Spontaneous fission: (branch per 100 decays, mean neutrons per fission). The index lists it as
+# the last daughter (record 9999, fraction branch/100); the fission record ends the nuclide's
+# radiation records (code 9, the branch as its yield, the neutrons per fission as its energy).
+SPONTANEOUS_FISSION = {"Cf-252": (3.092, 3.7676), "Cm-248": (8.39, 3.13)}
+FISSION_RECORD = 9999
 
 ALPHA_FINE = 1.0 / 137.035999
 ME = 0.51099895  # electron rest energy, MeV
@@ -174,6 +183,9 @@ def main(out):
             rad.append("%1d%12.5E%12.5E" % (code, y, e))
         for y, e in alph:
             rad.append("%1d%12.5E%12.5E" % (8, y, e))
+        fission = SPONTANEOUS_FISSION.get(name)
+        if fission:
+            rad.append("%1d%12.5E%12.5E" % (9, fission[0], fission[1]))
         rad_cnt = len(rad) - rad_off
         bet_rec, bet_pts = 0, 0
         if betas:
@@ -182,10 +194,13 @@ def main(out):
             bet.append(name)
             bet.append("%9.3E" % emax)
             bet.extend("%9.3E" % v for v in values)
+        dau_list = [(recno[d], b) for d, b in daus]
+        if fission:
+            dau_list.append((FISSION_RECORD, fission[0] * 0.01))
         dau_fields = ""
         for k in range(3):
-            if k < len(daus):
-                dau_fields += "%4d%11.4E" % (recno[daus[k][0]], daus[k][1])
+            if k < len(dau_list):
+                dau_fields += "%4d%11.4E" % dau_list[k]
             else:
                 dau_fields += "%4d%11s" % (0, "0.0")
         e_alpha = sum(y * 0.01 * e for y, e in alph)
@@ -193,7 +208,7 @@ def main(out):
         e_gamma = sum(y * 0.01 * e for _, y, e in phot)
         rec = (pad(name, 7) + pad(half, 8) + unit + pad(mode, 8) + "%7d%5d%6d%4d" % (rad_off, rad_cnt, bet_rec, bet_pts)
                + dau_fields + "%7.4f%8.5f%8.5f" % (e_alpha, e_beta, e_gamma)
-               + "%4d%4d%4d%5d%4d%3d" % (len(lt10), len(ge10), len(betas), len(elec), len(alph), 0))
+               + "%4d%4d%4d%5d%4d%3d" % (len(lt10), len(ge10), len(betas), len(elec), len(alph), 1 if fission else 0))
         assert len(rec) == 139, (name, len(rec))
         index.append(rec)
     write_records(os.path.join(out, "demo.ndx"), index, 160)
