@@ -7,18 +7,6 @@
 #include "support/actread.h"
 
 namespace qiro::gundra {
-namespace {
-
-std::string activities(const std::vector<float>& v) {
-  if (v.empty()) return std::string();
-  std::vector<ff::Item> items(v.begin(), v.end());
-  std::string out;
-  for (auto& r : ff::write_records("(6X,1P,6E11.4)", items)) out += "\n" + r;
-  return out;
-}
-
-}  // namespace
-
 void ActIn(State& st, RecordFile& act, int k, int n) {
   progress(st, ff::fmt("(5X,'Reading activity file for iNuc =',I2,' ...')", n));
   for (auto& row : st.ActV) row.fill(0.0f);
@@ -45,13 +33,14 @@ void ActIn(State& st, RecordFile& act, int k, int n) {
       both(st, ff::fmt("(' **** FATAL ERROR in activity file ',A,': value of Time(',I3,')',/,6X,'was ',F7.1,' when "
                        "value of ',F7.1,' was expected.',/,6X,'Nuclide = ',A7,', activities =')",
                        file, t, row.time, st.Time[t], row.nuclide) +
-                   activities(row.values));
+                   value_records("(6X,1P,6E11.4)", row.values));
       stop_with_code("1");
     }
     if (row.nuclide != pad(st.NucName[n], 7)) {
       both(st, " **** FATAL ERROR in activity file " + file + ": Nuclide read was\n      \"" + row.nuclide +
                    "\" when \"" + pad(st.NucName[n], 7) + "\" was expected.  iTime = " + ff::fmt("(I3)", t) +
-                   ", Time = " + ff::fmt("(F7.1)", row.time) + ",\n      activities =" + activities(row.values));
+                   ", Time = " + ff::fmt("(F7.1)", row.time) +
+                   ",\n      activities =" + value_records("(6X,1P,6E11.4)", row.values));
       stop_with_code("1");
     }
   }

@@ -10,7 +10,8 @@
 namespace qiro::gundra {
 namespace {
 
-constexpr int kNoFileStatus = 2;  // I/O status of an open of a file that does not exist
+// A list line (first 8 columns) that ends the list of stems.
+bool is_end_list(const std::string& line) { return rtrim(LowStr(pad(line, 8))) == "end list"; }
 
 [[noreturn]] void end_of_input(State& st) {
   both(st, " **** FATAL ERROR: end of console input while a name was asked. ****");
@@ -37,9 +38,9 @@ bool ActOpen(State& st, int k, int& errors, StemSource& src) {
       auto line = src.list.next();
       if (!line) return false;
       stem = pad(*line, 8);
-      if (stem[0] == ' ' || trim(LowStr(stem).substr(0, 8)) == "end list") return false;
+      if (stem[0] == ' ' || is_end_list(stem)) return false;
     }
-    st.ActFile[k] = trim(stem) + ".act";
+    st.ActFile[k] = rtrim(stem) + ".act";
     st.ActLen[k] = static_cast<int>(st.ActFile[k].size());
     TextReader probe;
     if (probe.open(st.ActFile[k])) return true;
@@ -68,7 +69,7 @@ void write_header(State& st, const std::string& second) {
 void LogOpen(State& st) {
   std::string ext = "log";
   for (;;) {
-    const std::string name = "gundra." + trim(ext);
+    const std::string name = "gundra." + rtrim(ext);
     if (!fs::file_exists(name)) {
       st.log.open(name, TextWriter::Mode::create);
       screen(st, " log file will be: " + name);
@@ -102,7 +103,7 @@ void AskList(State& st, TextReader& list) {
     st.con->write("Input name of file with activity filenames, including extension: ");
     auto answer = st.con->read_line();
     if (!answer) end_of_input(st);
-    st.ListName = trim(pad(*answer, 12).substr(0, 12));
+    st.ListName = rtrim(pad(*answer, 12).substr(0, 12));
     if (!st.ListName.empty() && list.open(st.ListName)) return;
     if (AskChoice(*st.con, " Cannot open file -- [c]orrect input or (s)top", 'c', 's', '#', 'c') == 's')
       stop_with_code("1");
@@ -154,7 +155,7 @@ void ActNames(State& st) {
       st.nAct = k - 1;
       break;
     }
-    to_log(st, " Activity data read from file " + trim(st.ActFile[k]));
+    to_log(st, " Activity data read from file " + rtrim(st.ActFile[k]));
   }
   // 5, 6. Dose quantity of a menu run; the summary of failed opens.
   if (!src.keyboard) {
@@ -164,12 +165,12 @@ void ActNames(State& st) {
       if (st.nAct == kMaxAct) {
         // Fourteen stems read: the "End List" line still precedes the dose quantity.
         line = src.list.next();
-        if (line && trim(LowStr(pad(*line, 8)).substr(0, 8)) != "end list") line = std::nullopt;
+        if (line && !is_end_list(*line)) line = std::nullopt;
         if (line) line = src.list.next();
       } else {
         line = src.list.next();
       }
-      st.DoseQ = line ? trim(LowStr(*line).substr(0, 15)) : std::string();
+      st.DoseQ = line ? rtrim(LowStr(*line).substr(0, 15)) : std::string();
     }
     src.list.close();
     if (errors > 0) {
@@ -192,12 +193,12 @@ void AskDoseLetter(State& st) {
 }
 
 void DrtFiles(State& st) {
-  std::string ext = trim(st.DoseQ) == "equivalent dose" ? "hrt" : "drt";
+  std::string ext = rtrim(st.DoseQ) == "equivalent dose" ? "hrt" : "drt";
   for (;;) {
     std::vector<int> existing;
     for (int k = 1; k <= st.nAct; ++k) {
       const std::string& a = st.ActFile[k];
-      st.DrtFile[k] = a.substr(0, a.size() - 3) + trim(ext);
+      st.DrtFile[k] = a.substr(0, a.size() - 3) + rtrim(ext);
       st.DrtLen[k] = static_cast<int>(st.DrtFile[k].size());
       st.DrtTemp[k] = st.DrtFile[k] + ".tmp";
       if (!fs::file_exists(st.DrtFile[k])) {

@@ -86,7 +86,7 @@ void CkAct(State& st) {
       stop_with_code("1");
     }
     // 1. Who made the file.
-    drt.write_line("This is GUNDRA dose rate file " + trim(st.DrtFile[k]));
+    drt.write_line("This is GUNDRA dose rate file " + rtrim(st.DrtFile[k]));
     drt.write_line(st.Banner);
     // 2. Directory lines.
     LineChannel msg = channel_to(st.log), out = channel_to(drt);
@@ -129,8 +129,8 @@ void CkAct(State& st) {
     if (k == 1) {
       for (const auto& line : h.dirLines) {
         if (line.compare(0, 3, "DEF") == 0) {
-          st.BioDefName = pad(line.size() > 35 ? line.substr(35, 12) : std::string(), 12);
-          st.BioDefDate = pad(line.size() > 58 ? line.substr(58, 8) : std::string(), 8);
+          st.BioDefName = cols(line, 35, 12);
+          st.BioDefDate = cols(line, 58, 8);
           break;
         }
       }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::array<const char*, 7> StdAge{"", "newborn", "age 1", "age 5", "age 10", "age 15", "adult male"};
 
-std::string low_full(const std::string& s) { return trim(LowStr(s)); }
+std::string low_full(const std::string& s) { return rtrim(LowStr(s)); }
 
 std::string quoted_list(const std::vector<std::string>& names) {
   std::vector<ff::Item> items;
@@ -94,26 +94,26 @@ void CkAges(State& st) {
       if (name == StdAge[k]) AgeIdx[i] = k;
     if (AgeIdx[i] == 0 && name == "adult female") AgeIdx[i] = 6;
     if (AgeIdx[i] == 0) {
-      both(st, "\n **** FATAL ERROR: Age name \"" + trim(st.SeeAgeNam[i + 6 - st.nSeeAge]) +
+      both(st, "\n **** FATAL ERROR: Age name \"" + rtrim(st.SeeAgeNam[i + 6 - st.nSeeAge]) +
                    "\" in SEE input files is not\n      valid ****");
       stop_with_code("1");
     }
   }
   if (st.nSeeAge < 1 || AgeIdx[st.nSeeAge] != 6) {
     both(st, "\n **** FATAL ERROR: Last age group in SEE input files must be\n      \"adult male\".  Instead it was \"" +
-                 (st.nSeeAge >= 1 ? trim(st.SeeAgeNam[6]) : std::string()) + "\". ****");
+                 (st.nSeeAge >= 1 ? rtrim(st.SeeAgeNam[6]) : std::string()) + "\". ****");
     stop_with_code("1");
   }
   if (st.IAgeMin < AgeIdx[1]) {
     both(st, "\n **** FATAL ERROR: First age group in SEE input files must be\n      \"" +
                  std::string(StdAge[st.IAgeMin]) + "\" or younger.  Instead it was\n      \"" +
-                 trim(st.SeeAgeNam[7 - st.nSeeAge]) + "\". ****");
+                 rtrim(st.SeeAgeNam[7 - st.nSeeAge]) + "\". ****");
     stop_with_code("1");
   }
   for (int i = 2; i <= st.nSeeAge; ++i) {
     if (AgeIdx[i - 1] + 1 != AgeIdx[i]) {
       both(st, "\n **** FATAL ERROR: Ages in SEE input files are not consecutive; namely,\n      \"" +
-                   trim(st.SeeAgeNam[i - 1 + 6 - st.nSeeAge]) + "\" and \"" + trim(st.SeeAgeNam[i + 6 - st.nSeeAge]) +
+                   rtrim(st.SeeAgeNam[i - 1 + 6 - st.nSeeAge]) + "\" and \"" + rtrim(st.SeeAgeNam[i + 6 - st.nSeeAge]) +
                    "\" are in wrong order\n      or there is a missing age or ages. ****");
       stop_with_code("1");
     }

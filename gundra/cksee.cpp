@@ -13,8 +13,6 @@
 namespace qiro::gundra {
 namespace {
 
-constexpr int kNoFileStatus = 2;
-
 seefile::Limits limits() {
   seefile::Limits l;
   l.max_before_anchor = 60;
@@ -25,7 +23,7 @@ seefile::Limits limits() {
 }
 
 [[noreturn]] void header_fault(State& st, int n, const seefile::Header& h) {
-  const std::string name = trim(st.SeeFile[n]);
+  const std::string name = rtrim(st.SeeFile[n]);
   if (h.fault == seefile::Fault::too_large)
     both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': too many ',A,',',/,6X,'more than GUNDRA "
                      "can hold (record',I5,'). ****')",
@@ -65,9 +63,7 @@ void append_to_drt_files(State& st, const std::vector<std::string>& copy) {
 }
 
 void set_flags(State& st, int n, const seefile::Header& h) {
-  auto low = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
-  std::array<char, 6> f;
-  for (int i = 0; i < 6; ++i) f[i] = low(h.flags[i]);
+  const std::string f = lower(std::string_view(h.flags.data(), h.flags.size()));
   st.PhotonFlag[n] = f[1] == 'y' ? 'y' : f[0];
   st.ElecFlag[n] = f[3] == 'y' ? 'y' : f[2];
   st.AlphaFlag[n] = f[4];
@@ -122,7 +118,7 @@ void SeeNames(State& st) {
   if (st.MenuFlag == 0) {
     if (!st.DoseAsked) AskDoseLetter(st);
   } else {
-    const std::string q = trim(st.DoseQ);
+    const std::string q = rtrim(st.DoseQ);
     if (q == "equivalent dose" || q == "dose equivalent")
       st.DoseLetter = 'h';
     else if (q == "absorbed dose")
@@ -153,10 +149,10 @@ void SeeNames(State& st) {
       ++failed;
       both(st, ff::fmt("(/,' **** FATAL ERROR: input SEE file ',A,' does not exist',/,6X,'or could not be opened "
                        "(IOStat=',I5,').',/,6X,'Program will check remaining SEE files. ****')",
-                       trim(st.SeeFile[n]), kNoFileStatus));
+                       rtrim(st.SeeFile[n]), kNoFileStatus));
       continue;
     }
-    to_log(st, " SEE data read from file " + trim(st.SeeFile[n]));
+    to_log(st, " SEE data read from file " + rtrim(st.SeeFile[n]));
   }
   if (failed > 0) {
     both(st, "\n **** One or more SEE input files do not exist or could not be opened.\n      Program is being stopped. ****");
@@ -182,8 +178,8 @@ void CkSEE(State& st) {
   st.DoseQ = h1.doseQ;
   st.TabType = h1.tabType;
   to_log(st, " Quant = " + st.DoseQ);
-  st.DoseQ = trim(LowStr(st.DoseQ).substr(0, 15));
-  st.TabType = trim(LowStr(st.TabType).substr(0, 10));
+  st.DoseQ = rtrim(LowStr(st.DoseQ).substr(0, 15));
+  st.TabType = rtrim(LowStr(st.TabType).substr(0, 10));
   if ((st.DoseQ == "equivalent dose" && st.DoseLetter != 'h') || (st.DoseQ == "absorbed dose" && st.DoseLetter != 'd') ||
       (st.DoseQ != "equivalent dose" && st.DoseQ != "absorbed dose")) {
     log_then_screen(st, ff::fmt("(/,' **** FATAL ERROR: dose quantity in SEE file #1 was \"',A,'\";',/,6X,'dose "
@@ -213,7 +209,7 @@ void CkSEE(State& st) {
   if (st.PagesPerAge * st.SrcPerPage < st.nSeeSrc || (st.PagesPerAge - 1) * st.SrcPerPage >= st.nSeeSrc) {
     both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': ',I3,' source regions do not fill',/,6X,"
                      "I3,' pages of',I3,' source regions. ****')",
-                     trim(st.SeeFile[1]), st.nSeeSrc, st.PagesPerAge, st.SrcPerPage));
+                     rtrim(st.SeeFile[1]), st.nSeeSrc, st.PagesPerAge, st.SrcPerPage));
     stop_with_code("1");
   }
   st.nTgt = h1.nTgt;
@@ -227,12 +223,12 @@ void CkSEE(State& st) {
   // Part B: the further SEE files against the first.
   if (st.nNuc > 1) {
     int errors = 0;
-    const std::string name1 = trim(st.SeeFile[1]);
+    const std::string name1 = rtrim(st.SeeFile[1]);
     for (int j = 2; j <= st.nNuc; ++j) {
       const seefile::Header h = seefile::read_header(st.SeeFile[j], limits());
       if (!h.ok()) header_fault(st, j, h);
-      const std::string name = trim(st.SeeFile[j]);
-      const std::string dq = trim(LowStr(h.doseQ).substr(0, 15)), tt = trim(LowStr(h.tabType).substr(0, 10));
+      const std::string name = rtrim(st.SeeFile[j]);
+      const std::string dq = rtrim(LowStr(h.doseQ).substr(0, 15)), tt = rtrim(LowStr(h.tabType).substr(0, 10));
       st.NucName[j] = pad(h.nuclide, 7);
       set_flags(st, j, h);
       st.HdrLines[j] = h.hdrLines;

@@ -14,12 +14,7 @@ std::string e10(float v) { return ff::fmt("(1P,E10.3)", v); }
 
 }  // namespace
 
-std::string UpCase(const std::string& source, std::size_t width) {
-  std::string t = pad(source, width);
-  for (char& c : t)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return t;
-}
+std::string UpCase(const std::string& source, std::size_t width) { return upper(pad(source, width)); }
 
 void DbOut(State& st, int k, float TEnd) {
   // 1. Run date.
@@ -41,7 +36,7 @@ void DbOut(State& st, int k, float TEnd) {
       const int cc = st.SeeKind == "HIGH LET" ? 2 : c;
       std::vector<float> v(N);
       for (int i = 1; i <= N; ++i) v[i - 1] = st.DR[cc][i][t];
-      C[c][t] = integrate(v, trim(st.TgtName[t]));
+      C[c][t] = integrate(v, rtrim(st.TgtName[t]));
     }
   if (st.LungFlag)
     for (int r = 1; r <= 2; ++r)
@@ -61,7 +56,7 @@ void DbOut(State& st, int k, float TEnd) {
   // 3. The file of the route.
   const char mode = st.InMode;
   std::string ext = mode == 'h' ? ".hdb" : mode == 'g' ? ".gdb" : ".jdb";
-  const std::string name = trim(st.JobName) + ext;
+  const std::string name = rtrim(st.JobName) + ext;
   const bool exists = fs::file_exists(name);
   TextWriter w;
   if (!w.open(name, TextWriter::Mode::append)) {

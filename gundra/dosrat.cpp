@@ -23,12 +23,7 @@ bool is_lung_source(const std::string& low) {
 
 }  // namespace
 
-std::string LowCase(const std::string& source, std::size_t width) {
-  std::string t = pad(source, width);
-  for (char& c : t)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return t;
-}
+std::string LowCase(const std::string& source, std::size_t width) { return lower(pad(source, width)); }
 
 AgeBlend LinearAt(float a) {
   AgeBlend b;

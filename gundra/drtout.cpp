@@ -21,7 +21,7 @@ struct Texts {
 
 Texts TextsOf(const State& st) {
   Texts x;
-  const bool equiv = trim(st.DoseQ) == "equivalent dose";
+  const bool equiv = rtrim(st.DoseQ) == "equivalent dose";
   x.rateUnit = equiv ? "(Sv/d/Bq)" : "(Gy/d/Bq)";
   x.doseUnit = equiv ? "(Sv/Bq)" : "(Gy/Bq)";
   if (st.SeeKind == "EQUIVALENT DOSE") {
@@ -51,16 +51,16 @@ void table(TextWriter& w, const std::vector<float>& v) {
 
 void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::string& MaxWtOrg,
             const std::string& MaxRemOrg, float TEnd, float TGen) {
-  progress(st, ff::fmt("(5X,'Writing dose rates to dose rate file #',I2,' (',A,') ...')", k, trim(st.DrtFile[k])));
+  progress(st, ff::fmt("(5X,'Writing dose rates to dose rate file #',I2,' (',A,') ...')", k, rtrim(st.DrtFile[k])));
 
   TextWriter w;
   if (!w.open(st.DrtTemp[k], TextWriter::Mode::append_existing)) {
-    both(st, " **** FATAL ERROR: dose rate output file " + trim(st.DrtFile[k]) + " could not be opened. ****");
+    both(st, " **** FATAL ERROR: dose rate output file " + rtrim(st.DrtFile[k]) + " could not be opened. ****");
     stop_with_code("1");
   }
   const int T = st.NumTim[k];
   const Texts x = TextsOf(st);
-  const std::string doseQ = trim(st.DoseQ);
+  const std::string doseQ = rtrim(st.DoseQ);
 
   // B1 to B10.
   w.write_line("END HEADER RECORDS " + std::string(55, '-'));
@@ -99,13 +99,13 @@ void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::stri
     table(w, v);
     std::vector<float> vv(v);
     Series s = make_series(st, T, vv.data());
-    const float dose = Committed(st, s, TEnd, skip, trim(organ));
+    const float dose = Committed(st, s, TEnd, skip, rtrim(organ));
     if (!genetic) {
       w.write_line(ff::fmt("('Committed Dose ',A,' =',1P,E10.3)", x.doseUnit, dose));
       return;
     }
     float gen = dose;
-    if (T > 1 && s.x[T - 1] > TGen) gen = PartialIntegral(st, s, TGen, skip, trim(organ) + " (genetic)");
+    if (T > 1 && s.x[T - 1] > TGen) gen = PartialIntegral(st, s, TGen, skip, rtrim(organ) + " (genetic)");
     w.write_line(ff::fmt("('Committed Dose ',A,' =',1P,E10.3,' Genetic Dose =',E10.3)", x.doseUnit, dose, gen));
   };
 
@@ -142,10 +142,9 @@ void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::stri
                  : "Effective Dose Rate (Sv/d/Bq).  Standard formula for remainder, ICRP 61",
            st.EffRate, "the effective dose");
   // The organ names are 8-character texts: "Colon", "H50ET", "Lung_66" and "none" keep their blanks.
-  auto name8 = [](const std::string& s) { return (s + std::string(8, ' ')).substr(0, 8); };
-  sv_block(split ? ff::fmt("('Remaindr, equiv. dose rate.  Split formulation; ',' Max organ: ',A)", name8(MaxRemOrg))
+  sv_block(split ? ff::fmt("('Remaindr, equiv. dose rate.  Split formulation; ',' Max organ: ',A)", pad(MaxRemOrg, 8))
                  : ff::fmt("('Remaindr, equiv. dose rate.  Normal formulation; ',' Max weighted organ: ',A)",
-                           name8(MaxWtOrg)),
+                           pad(MaxWtOrg, 8)),
            st.RemRate, "the remainder");
   w.close();
 }

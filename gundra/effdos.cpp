@@ -125,7 +125,7 @@ void EffDos(State& st, int k, float& MaxWtDose, float& MaxRemDose, std::string& 
     const Role role = RoleOf(low[t]);
     if (!role.weighted && !role.remainder && role.colon == 0) continue;
     Series s = make_series(st, N, &DRH[t][1]);
-    const float V = Committed(st, s, TEnd, skip, trim(low[t]));
+    const float V = Committed(st, s, TEnd, skip, rtrim(low[t]));
     if (role.colon == 1) colon += 0.568f * V;
     if (role.colon == 2) colon += 0.432f * V;
     if (role.weighted && GT2Sig(V, MaxWtDose)) {
@@ -187,7 +187,7 @@ void EffDos(State& st, int k, float& MaxWtDose, float& MaxRemDose, std::string& 
             smr += mass[e] * rate[e];
             sm += mass[e];
           }
-          if (sm <= 0.0f) zero_mass(st, "other than " + trim(MaxRemOrg));
+          if (sm <= 0.0f) zero_mass(st, "other than " + rtrim(MaxRemOrg));
           rem = 0.5f * smr / sm + 0.5f * rate[maxRemPos - 1];
         }
       } else {
@@ -220,7 +220,7 @@ void CkRemMass(State& st) {
       if (st.LungFlag && reg.r != 0) continue;
       if (RoleOf(low).remainder) sum += st.TgtMass[t][g];
     }
-    const std::string group = trim(st.SeeAgeNam[g]);
+    const std::string group = rtrim(st.SeeAgeNam[g]);
     if (st.LungFlag && etPresent && et <= 0.0f) {
       both(st, " **** FATAL ERROR in subr. CkTarg: the masses of the extrathoracic regions in the" +
                    std::string("\n      SEE files sum to zero for age group \"") + group + "\". ****");

@@ -27,7 +27,7 @@ void ReadLungas(State& st) {
   if (!lines) lungas_fault(st, path, 1);
   // Record 1: a title read list-directed; a list-directed read passes over blank records.
   std::size_t r = 0;
-  while (r < lines->size() && trim((*lines)[r]).empty()) ++r;
+  while (r < lines->size() && rtrim((*lines)[r]).empty()) ++r;
   if (r >= lines->size()) lungas_fault(st, path, 1);
   ++r;
   try {

@@ -35,14 +35,14 @@ void StartUp(State& st, const std::vector<std::string>& args) {
       stop_with_code("1");
     }
     auto first = batch.next();
-    st.JobName = trim(pad(first ? *first : std::string(), 8));
+    st.JobName = rtrim(pad(first ? *first : std::string(), 8));
     st.BatchRun = true;
   }
   const ClockReading now = st.clock();
   st.Banner = RunBanner(kTitle, now);
   if (st.BatchRun) {
     // The batch runner creates the job log; a missing one is created here.
-    TextWriter out(trim(st.JobName) + ".out", TextWriter::Mode::append);
+    TextWriter out(rtrim(st.JobName) + ".out", TextWriter::Mode::append);
     out.write_line(std::string(12, ' ') + "GUNDRA:  " + RunDate(st.clock()));
   }
 }
@@ -74,7 +74,7 @@ void MainLoop(State& st) {
       int col = 1;
       CurPos(*st.con, 11, col);
       both(st, ff::fmt("(' MAJOR PROGRAM LOOP: working on activity file # ',I2,' (',A,') ...')", k,
-                       trim(st.ActFile[k])));
+                       rtrim(st.ActFile[k])));
     }
     RecordFile act;
     if (!act.open(st.ActFile[k], RecordFile::Mode::read)) {

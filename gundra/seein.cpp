@@ -10,19 +10,10 @@
 namespace qiro::gundra {
 namespace {
 
-std::string values_lines(const std::vector<float>& v) {
-  if (v.empty()) return std::string();
-  std::vector<ff::Item> items(v.begin(), v.end());
-  auto recs = ff::write_records("(6X,1P,8E10.3)", items);
-  std::string out;
-  for (auto& r : recs) out += "\n" + r;
-  return out;
-}
-
 [[noreturn]] void record_fault(State& st, int n, long recno) {
   both(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': record',I6,/,6X,'is missing or could not "
                    "be read. ****')",
-                   trim(st.SeeFile[n]), static_cast<int>(recno)));
+                   rtrim(st.SeeFile[n]), static_cast<int>(recno)));
   stop_with_code("1");
 }
 
@@ -35,8 +26,8 @@ long SeeRecord(const State& st, int n, long anchor, int g, int p, int t, int kk)
 
 void SeeIn(State& st, int k, int n) {
   (void)k;
-  iscreen(st, ff::fmt("(/,5X,'Reading SEE file for iNuc =',I2,' (',A,') ...')", n, trim(st.NucName[n])));
-  to_log(st, ff::fmt("(/,5X,'Reading SEE file for iNuc =',I2,' (',A,') ...')", n, trim(st.NucName[n])));
+  iscreen(st, ff::fmt("(/,5X,'Reading SEE file for iNuc =',I2,' (',A,') ...')", n, rtrim(st.NucName[n])));
+  to_log(st, ff::fmt("(/,5X,'Reading SEE file for iNuc =',I2,' (',A,') ...')", n, rtrim(st.NucName[n])));
 
   for (auto& g : st.SeeData)
     for (auto& c : g)
@@ -63,16 +54,16 @@ void SeeIn(State& st, int k, int n) {
           if (row.target != pad(st.TgtName[t], 8)) {
             both(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': Target read was',/,6X,'\"',A7,"
                              "'\" when target \"',A7,'\" was expected.  Record number = ',I5,'.',/,6X,'SEEs were:')",
-                             trim(st.SeeFile[n]), row.target.substr(0, 7), pad(st.TgtName[t], 7).substr(0, 7),
+                             rtrim(st.SeeFile[n]), row.target.substr(0, 7), pad(st.TgtName[t], 7).substr(0, 7),
                              static_cast<int>(rec)) +
-                         values_lines(row.values));
+                         value_records("(6X,1P,8E10.3)", row.values));
             stop_with_code("1");
           }
           if (row.letter != st.RowLet[n][kk]) {
             both(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': Radiation type',/,6X,'read was "
                              "\"',A1,'\" when \"',A1,'\" was expected.  Record number = ',I5,'.  SEEs were:')",
-                             trim(st.SeeFile[n]), row.letter, st.RowLet[n][kk], static_cast<int>(rec)) +
-                         values_lines(row.values));
+                             rtrim(st.SeeFile[n]), row.letter, st.RowLet[n][kk], static_cast<int>(rec)) +
+                         value_records("(6X,1P,8E10.3)", row.values));
             stop_with_code("1");
           }
           const int c = (kk == 1 && st.RowLet[n][1] == 'h') ? 2 : kk;

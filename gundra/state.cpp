@@ -1,5 +1,7 @@
 #include "gundra/state.h"
 
+#include "platform/fortran_format.h"
+
 namespace qiro::gundra {
 namespace {
 
@@ -45,14 +47,12 @@ void iscreen(State& st, const std::string& text) {
   if (!st.BatchRun) screen(st, text);
 }
 
-std::string pad(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
-std::string trim(const std::string& s) {
-  auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+std::string value_records(const std::string& format, const std::vector<float>& values) {
+  if (values.empty()) return std::string();
+  std::vector<ff::Item> items(values.begin(), values.end());
+  std::string out;
+  for (auto& r : ff::write_records(format, items)) out += "\n" + r;
+  return out;
 }
 
 }  // namespace qiro::gundra

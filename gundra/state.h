@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/textfile.h"
+#include "support/text.h"
 
 namespace qiro::gundra {
 
@@ -22,6 +23,7 @@ inline constexpr int kMaxSrc = 60;      // source organs
 inline constexpr int kMaxTgt = 37;      // target organs
 inline constexpr int kMaxDirLines = 80; // directory block lines after line 1
 inline constexpr int kMaxRem = 10;      // remainder list entries
+inline constexpr int kNoFileStatus = 2;  // I/O status reported for an open of a file that does not exist
 
 // Ages of the six standard age groups, days.
 inline constexpr std::array<int, 7> SeeAge{0, 0, 365, 1825, 3650, 5475, 7300};
@@ -116,8 +118,7 @@ void log_then_screen(State& st, const std::string& text);
 void progress(State& st, const std::string& text);      // console in interactive runs; log always
 void iscreen(State& st, const std::string& text);       // console in interactive runs only
 
-// Text helpers: blank-padded or cut to width; trailing blanks removed.
-std::string pad(std::string s, std::size_t width);
-std::string trim(const std::string& s);
+// The values written under a format, each record preceded by "\n" (to follow a message); "" for none.
+std::string value_records(const std::string& format, const std::vector<float>& values);
 
 }  // namespace qiro::gundra

@@ -1,25 +1,20 @@
 #include "support/actread.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/fortran_format.h"
 #include "platform/textfile.h"
+#include "support/text.h"
 
 namespace qiro::actfile {
 namespace {
 
+// Columns first..first+width-1 of a line counted from 1, as the record layouts number them.
 std::string columns(const std::string& line, std::size_t first, std::size_t width) {
-  std::string out = first - 1 < line.size() ? line.substr(first - 1, width) : std::string();
-  out.resize(width, ' ');
-  return out;
+  return cols(line, first - 1, width);
 }
 
-bool begins_end_dir(const std::string& line) {
-  std::string head = columns(line, 1, 7);
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return head == "end dir";
-}
+bool begins_end_dir(const std::string& line) { return lower(columns(line, 1, 7)) == "end dir"; }
 
 bool read_intake(const std::string& line, char mode, Intake& in) {
   try {

@@ -4,14 +4,10 @@
 
 #include "platform/fortran_format.h"
 #include "platform/textfile.h"
+#include "support/text.h"
 
 namespace qiro::seefile {
 namespace {
-
-std::string fit(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 
 constexpr std::string_view kAnchor = "File with standard names";
 
@@ -74,7 +70,7 @@ bool read_region_rows(Cursor& c, int n, int nAge, std::vector<Region>& out) {
     } catch (const std::exception&) {
       return c.bad();
     }
-    r.name = fit(r.name, 8);
+    r.name = pad(r.name, 8);
     out.push_back(std::move(r));
   }
   return true;
@@ -91,39 +87,39 @@ bool read_body(Cursor& c, const Limits& lim) {
       return false;
     }
     if (!c.next(line)) return false;
-    h.provenance.push_back(fit(line, 80));
+    h.provenance.push_back(pad(line, 80));
     if (is_anchor(line)) break;
   }
   h.anchorRecord = c.in.line_number();
 
   if (!read_count(c, line, h.nAge)) return false;
-  h.ageCountLine = fit(line, 80);
+  h.ageCountLine = pad(line, 80);
   if (h.nAge > lim.max_ages) return c.too_large("age groups");
   for (int k = 0; k < 3 * h.nAge; ++k) {
     if (!c.next(line)) return false;
-    h.ageFileLines.push_back(fit(line, 80));
+    h.ageFileLines.push_back(pad(line, 80));
   }
   if (!read_count(c, line, h.nTitle)) return false;
-  h.titleCountLine = fit(line, 80);
+  h.titleCountLine = pad(line, 80);
   for (int k = 0; k < h.nTitle; ++k) {
     if (!c.next(line)) return false;
-    h.titleLines.push_back(fit(line, 80));
+    h.titleLines.push_back(pad(line, 80));
   }
   for (int k = 0; k < 4; ++k) {
     if (!c.next(line)) return false;
-    h.decayLines.push_back(fit(line, 80));
+    h.decayLines.push_back(pad(line, 80));
   }
 
   try {
     if (!c.next(line)) return false;
     if (ff::read_list_from(line, h.doseQ) < 1) return c.bad();
-    h.doseQ = fit(h.doseQ, 15);
+    h.doseQ = pad(h.doseQ, 15);
     if (!c.next(line)) return false;
     if (ff::read_list_from(line, h.tabType) < 1) return c.bad();
-    h.tabType = fit(h.tabType, 10);
+    h.tabType = pad(h.tabType, 10);
     if (!c.next(line)) return false;
     if (ff::read_list_from(line, h.nuclide, h.halfLife, h.decayMode) < 1) return c.bad();
-    h.nuclide = fit(h.nuclide, 7);
+    h.nuclide = pad(h.nuclide, 7);
     if (!c.next(line)) return false;
     std::array<std::string, 6> f;
     if (ff::read_list_from(line, f[0], f[1], f[2], f[3], f[4], f[5]) < 6) return c.bad();
@@ -133,7 +129,7 @@ bool read_body(Cursor& c, const Limits& lim) {
       if (!c.next(line)) return false;
       std::string name;
       if (ff::read_list_from(line, name) < 1) return c.bad();
-      h.ageNames.push_back(fit(name, 20));
+      h.ageNames.push_back(pad(name, 20));
     }
     if (!c.next(line)) return false;
     if (ff::read_list_from(line, h.nSrc, h.srcPerPage, h.pagesPerAge) < 3) return c.bad();
@@ -170,7 +166,7 @@ Header read_header(std::string_view path, const Limits& limits) {
 RowFault read_row(RecordFile& file, long recno, int nValues, Row& row) {
   auto rec = file.read(recno);
   if (!rec) return RowFault::missing;
-  std::string r = fit(*rec, std::max<std::size_t>(rec->size(), 10 + 10 * static_cast<std::size_t>(nValues)));
+  std::string r = pad(*rec, std::max<std::size_t>(rec->size(), 10 + 10 * static_cast<std::size_t>(nValues)));
   row.target = r.substr(0, 8);
   row.letter = r[9];
   row.values.assign(static_cast<std::size_t>(std::max(nValues, 0)), 0.0f);

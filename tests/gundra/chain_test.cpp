@@ -10,27 +10,20 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/common/scratch.h"
+
 namespace {
 
 namespace sfs = std::filesystem;
 
-std::string slurp(const sfs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_crlf(const sfs::path& p, const std::vector<std::string>& lines) {
-  std::ofstream out(p, std::ios::binary);
-  for (const auto& l : lines) out << l << "\r\n";
-}
+using qiro::testing::slurp;
+using qiro::testing::write_file;
 
 struct InstalledTree {
+  qiro::testing::ScratchDir scratch{"gundra_chain_"};
   sfs::path root, work;
   InstalledTree() {
-    char tmpl[] = "/tmp/gundra_chain_XXXXXX";
-    root = mkdtemp(tmpl);
+    root = scratch.path();
     work = root / "wrk" / "work";
     sfs::create_directories(work);
     sfs::create_directories(root / "bin");
@@ -47,14 +40,10 @@ struct InstalledTree {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         lines.push_back(l);
       }
-      write_crlf(root / "ini" / e.path().stem(), lines);
+      qiro::testing::write_file(root / "ini" / e.path().stem(), lines);
     }
     for (const char* exe : {TORVALE_EXE, VESTIN_EXE, GUNDRA_EXE})
       sfs::copy_file(exe, root / "bin" / sfs::path(exe).filename());
-  }
-  ~InstalledTree() {
-    std::error_code ec;
-    sfs::remove_all(root, ec);
   }
   int run(const std::string& program) const {
     const std::string cmd = "cd '" + work.string() + "' && ../../bin/" + program + " batch >> console.txt 2>&1";
@@ -73,10 +62,10 @@ bool demo_data_present() {
 TEST(Chain, GundraReadsWhatTorvaleAndVestinWrite) {
   if (!demo_data_present()) GTEST_SKIP() << "demo data set not installed in data/";
   InstalledTree tree;
-  write_crlf(tree.work / "$BATCH.DIR", {"DEMO1"});
-  write_crlf(tree.work / "DEMO1.out", {"Demo job"});
+  write_file(tree.work / "$BATCH.DIR", {"DEMO1"});
+  write_file(tree.work / "DEMO1.out", {"Demo job"});
   // Sr-90 ingested at 1 year and as an adult, absorbed dose, the demo biokinetic folder.
-  write_crlf(tree.work / "$casedat.inp",
+  write_file(tree.work / "$casedat.inp",
              {"Sr-90   g A  0 s  2", "..\\..\\dat\\bio\\demo", "  365 7300"});
   ASSERT_EQ(tree.run("torvale"), 0) << slurp(tree.work / "console.txt");
   ASSERT_EQ(tree.run("vestin"), 0) << slurp(tree.work / "console.txt");

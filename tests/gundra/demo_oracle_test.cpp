@@ -27,17 +27,6 @@ struct Block {
   std::vector<double> rates;
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
-
 std::vector<Block> read_expected(const std::string& path) {
   std::vector<Block> blocks;
   std::ifstream in(path);
@@ -100,7 +89,7 @@ void check_case(const DemoCase& c) {
   int checked = 0;
   for (const Block& b : blocks) {
     SCOPED_TRACE(b.file + " " + b.name + " " + b.letter);
-    const auto drt = lines_of(tree.read(b.file));
+    const auto drt = tree.lines(b.file);
     const int h = heading_of(drt, b);
     ASSERT_GE(h, 0);
     if (b.name == "Remaindr") {
@@ -130,7 +119,7 @@ void check_case(const DemoCase& c) {
 
   // Database rows, in activity-file order: the component rows of target and pseudo-organ doses,
   // h_Rem and e_50 on the first.
-  const auto db = lines_of(tree.read(c.database));
+  const auto db = tree.lines(c.database);
   std::size_t row = 2;
   for (const auto& stem : stems) {
     std::vector<const Block*> mine;

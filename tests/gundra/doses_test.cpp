@@ -8,13 +8,12 @@
 #include "gundra/effdos.h"
 #include "gundra/integral.h"
 #include "gundra/lungdos.h"
-#include "platform/stop.h"
 #include "tests/gundra/harness.h"
 
 namespace gundra_test {
 namespace {
 
-using qiro::gundra::pad;
+using qiro::pad;
 using qiro::gundra::State;
 
 const std::vector<std::string> kOrgans{"Adrenals", "UB_Wall", "Bone_Sur", "Brain",   "Breasts",  "St_Wall",
@@ -47,7 +46,7 @@ void prepare(State& st, const std::vector<std::string>& targets, const std::vect
 // The rate of target t at every time.
 void set_rates(State& st, const std::function<float(const std::string&)>& rate) {
   for (int t = 1; t <= st.nTgt; ++t)
-    for (int i = 1; i <= st.NumTim[1]; ++i) st.DR[1][i][t] = rate(qiro::gundra::trim(st.TgtName[t]));
+    for (int i = 1; i <= st.NumTim[1]; ++i) st.DR[1][i][t] = rate(qiro::rtrim(st.TgtName[t]));
 }
 
 struct Eff {
@@ -227,15 +226,6 @@ TEST(LungDos, RegionsWeightedByTheApportionment) {
   // EtMass: the three extrathoracic regions only (targets 1 to 3).
   EXPECT_NEAR(st.EtMass[4], 0.1f * 6 + 0.04f * 3, 1e-6);
   EXPECT_NEAR(st.LRDose[2], st.LRH[1][2] * 2.0f, 1e-16);  // constant rate over two days
-}
-
-int stop_status(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const qiro::Stop& s) {
-    return s.status;
-  }
-  return 0;
 }
 
 TEST(EffDos, FaultsStopWithAMessage) {

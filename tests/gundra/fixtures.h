@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/scratch.h"
+
 namespace gundra_test {
 
 struct ActSpec {
@@ -65,10 +67,13 @@ class Tree {
   std::string root, work;
   void write(const std::string& path, const std::string& text) const;  // relative to work, CR LF lines
   std::string read(const std::string& path) const;                      // relative to work
+  std::string text(const std::string& path) const;                      // read, with LF line ends
+  std::vector<std::string> lines(const std::string& path) const;        // its lines, without ends
   bool exists(const std::string& path) const;
   void enter();  // makes the work folder current
 
  private:
+  qiro::testing::ScratchDir scratch_;  // removed once the destructor has left the folder
   std::string saved_;
   bool entered_ = false;
 };

@@ -35,6 +35,15 @@ Bench::Bench(const std::string& input) : in(input) {
   st = std::make_unique<qiro::gundra::State>(con, [] { return fixed_clock(); });
 }
 
+int stop_status(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const qiro::Stop& s) {
+    return s.status;
+  }
+  return 0;
+}
+
 void write_case_list(Tree& tree, const std::vector<std::string>& stems, const std::string& dose) {
   std::string text;
   for (const auto& s : stems) text += s + "\n";

@@ -1,5 +1,6 @@
 // Runs GUNDRA inside the test process on a scratch tree, with a scripted console and a fixed clock.
 #pragma once
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,6 +29,9 @@ struct Bench {
   std::unique_ptr<qiro::gundra::State> st;
   explicit Bench(const std::string& input = "");
 };
+
+// The exit status of the stop that f ends in, 0 when it returns.
+int stop_status(const std::function<void()>& f);
 
 // Writes a case list for the stems and a case log for the first.
 void write_case_list(Tree& tree, const std::vector<std::string>& stems, const std::string& dose = "ABSORBED DOSE");

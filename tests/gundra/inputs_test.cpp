@@ -10,7 +10,6 @@
 #include "gundra/cksee.h"
 #include "gundra/seein.h"
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
 #include "support/actread.h"
 #include "tests/gundra/harness.h"
 
@@ -31,9 +30,13 @@ struct Scratch {
   }
   std::string log() {
     st.log.flush();
-    std::string text = tree.read("test.log");
-    std::erase(text, '\r');
-    return text;
+    return tree.text("test.log");
+  }
+  // The SEE names of the absorbed-dose files, as the menu run asks them.
+  void see_names() {
+    st.MenuFlag = 1;
+    st.DoseQ = "absorbed dose";
+    qiro::gundra::SeeNames(st);
   }
   void add_act(int k, const std::string& stem) {
     st.nAct = k;
@@ -42,15 +45,6 @@ struct Scratch {
     st.DrtTemp[k] = stem + ".drt.tmp";
   }
 };
-
-int stop_status(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const qiro::Stop& s) {
-    return s.status;
-  }
-  return 0;
-}
 
 TEST(ActIn, ReadsRowsByRecordNumberAt74And160Columns) {
   for (int nS : {3, 12}) {
@@ -274,9 +268,7 @@ TEST(CkSEE, HeadersBeyondTheDataModelAreRefused) {
     SeeSpec see;
     c.change(see);
     write_see(s.tree.work, see);
-    s.st.MenuFlag = 1;
-    s.st.DoseQ = "absorbed dose";
-    qiro::gundra::SeeNames(s.st);
+    s.see_names();
     const int status = stop_status([&] { qiro::gundra::CkSEE(s.st); });
     if (!c.message) {
       EXPECT_EQ(status, 0);
@@ -313,9 +305,7 @@ TEST(CkSEE, RowLettersFollowTheFlags) {
     see.sources = {"Liver"};
     see.targets = {"Liver"};
     write_see(s.tree.work, see);
-    s.st.MenuFlag = 1;
-    s.st.DoseQ = "absorbed dose";
-    qiro::gundra::SeeNames(s.st);
+    s.see_names();
     ASSERT_EQ(stop_status([&] { qiro::gundra::CkSEE(s.st); }), 0) << s.log();
     EXPECT_EQ(s.st.nRowLet[1], c.rows) << c.letters;
     std::string letters;
@@ -349,9 +339,7 @@ TEST(SeeIn, ReadsTwentySixSourcesOnFourPagesExactly) {
   };
   see.see = value;
   write_see(s.tree.work, see);
-  s.st.MenuFlag = 1;
-  s.st.DoseQ = "absorbed dose";
-  qiro::gundra::SeeNames(s.st);
+  s.see_names();
   qiro::gundra::CkSEE(s.st);
   EXPECT_EQ(s.st.PagesPerAge, 4);
   EXPECT_EQ(s.st.nRowLet[1], 3);
@@ -378,9 +366,7 @@ TEST(SeeIn, WrongTargetRowStopsWithTheRecordNumber) {
   SeeSpec see;
   see.rowName = [](int, int, int t, char) { return t == 2 ? std::string("Liver") : t == 1 ? "Liver" : "x"; };
   write_see(s.tree.work, see);
-  s.st.MenuFlag = 1;
-  s.st.DoseQ = "absorbed dose";
-  qiro::gundra::SeeNames(s.st);
+  s.see_names();
   qiro::gundra::CkSEE(s.st);
   qiro::gundra::CkSour(s.st);
   qiro::gundra::CkAges(s.st);
@@ -399,9 +385,7 @@ TEST(SeeIn, MissingRecordStopsNamingFileAndRecord) {
   heads_done(s, {"Sr-90"});
   SeeSpec see;
   write_see(s.tree.work, see);
-  s.st.MenuFlag = 1;
-  s.st.DoseQ = "absorbed dose";
-  qiro::gundra::SeeNames(s.st);
+  s.see_names();
   qiro::gundra::CkSEE(s.st);
   qiro::gundra::CkSour(s.st);
   qiro::gundra::CkAges(s.st);
@@ -440,9 +424,7 @@ TEST(CkAges, AgeGroupChecks) {
     SeeSpec see;
     see.ages = c.seeAges;
     write_see(s.tree.work, see);
-    s.st.MenuFlag = 1;
-    s.st.DoseQ = "absorbed dose";
-    qiro::gundra::SeeNames(s.st);
+    s.see_names();
     qiro::gundra::CkSEE(s.st);
     s.st.nAct = static_cast<int>(c.ages.size());
     for (int k = 1; k <= s.st.nAct; ++k) s.st.ExpAge[k] = static_cast<float>(c.ages[k - 1]);
@@ -463,8 +445,8 @@ TEST(CkSour, MapsSourcesAndListsBothSidesOnAMismatch) {
   const char* act[3] = {"LIVER", "Kidneys", "Other"};
   const char* see[3] = {"Other", "liver", "Kidneys"};
   for (int j = 1; j <= 3; ++j) {
-    s.st.SrcName[j] = qiro::gundra::pad(act[j - 1], 8);
-    s.st.SeeSrc[j] = qiro::gundra::pad(see[j - 1], 8);
+    s.st.SrcName[j] = qiro::pad(act[j - 1], 8);
+    s.st.SeeSrc[j] = qiro::pad(see[j - 1], 8);
   }
   qiro::gundra::CkSour(s.st);
   EXPECT_EQ(s.st.SrcMap[1], 2);

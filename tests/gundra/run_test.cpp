@@ -2,23 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "tests/gundra/harness.h"
 
 namespace gundra_test {
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
 
 int find_line(const std::vector<std::string>& lines, const std::string& begin, int from = 0) {
   for (int i = from; i < static_cast<int>(lines.size()); ++i)
@@ -42,6 +30,27 @@ struct Case {
   std::vector<std::string> nuclides{"Pu-239", "U-235"};
 };
 
+// The case of the single activity file pu39ha01 (age 7300 d).
+Case one_stem() {
+  Case c;
+  c.stems = {"pu39ha01"};
+  c.ages = {7300};
+  return c;
+}
+
+// The SEE file of one member of the case (parent Pu-239 or daughter U-235) for the demo organs.
+SeeSpec case_see(const std::string& nuclide) {
+  SeeSpec s;
+  s.nuclide = nuclide;
+  s.flags = nuclide == "U-235" ? std::array<char, 6>{'n', 'y', 'y', 'n', 'n', 'n'}
+                               : std::array<char, 6>{'n', 'y', 'n', 'y', 'y', 'n'};
+  s.ages = kAges;
+  s.sources = {"Liver", "ET2-bas", "Other"};
+  s.targets = kTargets;
+  s.mass = [](int r, int a, bool) { return 0.01 * r + 0.1 * a; };
+  return s;
+}
+
 void write_case(Tree& tree, const Case& c) {
   for (std::size_t k = 0; k < c.stems.size(); ++k) {
     ActSpec a;
@@ -57,15 +66,9 @@ void write_case(Tree& tree, const Case& c) {
   }
   const bool absorbed = c.dose == "ABSORBED DOSE";
   for (std::size_t n = 0; n < c.nuclides.size(); ++n) {
-    SeeSpec s;
-    s.nuclide = c.nuclides[n];
+    SeeSpec s = case_see(c.nuclides[n]);
     s.quantity = absorbed ? "absorbed dose" : "equivalent dose";
     s.tableType = absorbed ? "low-hi let" : "total only";
-    s.flags = n == 0 ? std::array<char, 6>{'n', 'y', 'n', 'y', 'y', 'n'} : std::array<char, 6>{'n', 'y', 'y', 'n', 'n', 'n'};
-    s.ages = kAges;
-    s.sources = {"Liver", "ET2-bas", "Other"};
-    s.targets = kTargets;
-    s.mass = [](int r, int a, bool) { return 0.01 * r + 0.1 * a; };
     s.see = [](int a, int t, char L, int j) { return (L == 'h' ? 5.0e-11 : 1.0e-12) * (1 + 0.1 * a) * (t + j); };
     write_see(tree.work, s);
   }
@@ -87,7 +90,7 @@ TEST(GundraRun, BatchRunDoseRateFileLayout) {
   EXPECT_EQ(r.console.find("MAJOR PROGRAM LOOP"), std::string::npos);
   EXPECT_EQ(r.console.find("\x1b["), std::string::npos);
 
-  const auto drt = lines_of(tree.read("pu39ha01.drt"));
+  const auto drt = tree.lines("pu39ha01.drt");
   EXPECT_EQ(drt[0], "This is GUNDRA dose rate file pu39ha01.drt");
   EXPECT_EQ(drt[1], "<<   GUNDRA Ver. 8.4 (Jly 15, 2006) --- Run Jul 15, 2006, at 14:05 >>");
   EXPECT_EQ(drt[2].substr(0, 47), "GUNDRA exe file was:               GUNDRA.EXE  ");
@@ -148,7 +151,7 @@ TEST(GundraRun, BatchRunDoseRateFileLayout) {
   EXPECT_EQ(drt[rem].find("Normal formulation;  Max weighted organ: ") != std::string::npos, !split);
 
   // The database: title, heading and two rows per activity file.
-  const auto db = lines_of(tree.read("BATCH1.hdb"));
+  const auto db = tree.lines("BATCH1.hdb");
   ASSERT_EQ(db.size(), 2u + 2 * 2);
   const std::size_t n = 29 + 2;
   EXPECT_EQ(db[0].size(), 417u);
@@ -165,7 +168,7 @@ TEST(GundraRun, BatchRunDoseRateFileLayout) {
   EXPECT_EQ(db[3].back(), '$');
   EXPECT_EQ(db[4].substr(0, 12), "Pu-239  7300");
 
-  const auto out = lines_of(tree.read("BATCH1.out"));
+  const auto out = tree.lines("BATCH1.out");
   EXPECT_EQ(out.back(), std::string(12, ' ') + "GUNDRA:  Jul 15, 2006, at 14:05");
   const std::string log = tree.read("pu39ha01.log");
   EXPECT_NE(log.find(" The following dose rate files have been written:\r\n pu39ha01.drt   pu39ha06.drt\r\n"),
@@ -196,14 +199,14 @@ TEST(GundraRun, EquivalentDoseFileAndRouteTables) {
     RunResult r = run_gundra(tree, {"batch"});
     ASSERT_EQ(r.status, 0) << r.console;
     EXPECT_EQ(tree.read("BATCH1.out"), std::string(12, ' ') + "GUNDRA:  Jul 15, 2006, at 14:05\r\n");
-    const auto hrt = lines_of(tree.read("pu39gg01.hrt"));
+    const auto hrt = tree.lines("pu39gg01.hrt");
     const int b1 = find_line(hrt, "END HEADER RECORDS");
     ASSERT_GT(b1, 0);
     EXPECT_EQ(hrt[b1 + 8], "EQUIVALENT DOSE");
     EXPECT_EQ(hrt[b1 + 9], "equivalent dose(Sv/Bq) at each time for each target organ follow:");
     EXPECT_EQ(hrt[b1 + 10], "adrenals, t = equivalent dose (Sv/Bq) from Total radiations   ");
     EXPECT_EQ(hrt[b1 + 12], "Committed Dose (Sv/Bq) =" + hrt[b1 + 11]);  // the single value is the dose
-    const auto db = lines_of(tree.read(rt.ext));
+    const auto db = tree.lines(rt.ext);
     ASSERT_EQ(db.size(), 3u);
     const std::size_t n = 29 + 2;
     EXPECT_EQ(db[2].size(), rt.rowBase + 10 * n);
@@ -258,20 +261,13 @@ TEST(GundraRun, BatchRunDoesNotPauseAfterWarnings) {
   std::vector<std::string> targets = kTargets;
   std::erase(targets, std::string("Uterus"));
   for (const char* n : {"Pu-239", "U-235"}) {
-    SeeSpec s;
-    s.nuclide = n;
-    s.flags = std::string(n) == "U-235" ? std::array<char, 6>{'n', 'y', 'y', 'n', 'n', 'n'}
-                                        : std::array<char, 6>{'n', 'y', 'n', 'y', 'y', 'n'};
-    s.ages = kAges;
-    s.sources = {"Liver", "ET2-bas", "Other"};
+    SeeSpec s = case_see(n);
     s.targets = targets;
-    s.mass = [](int r, int a, bool) { return 0.01 * r + 0.1 * a; };
     write_see(tree.work, s);
   }
   RunResult r = run_gundra(tree, {"batch"}, "");  // no console input at all
   ASSERT_EQ(r.status, 0) << r.console;
-  std::string log = tree.read("pu39ha01.log");
-  std::erase(log, '\r');
+  const std::string log = tree.text("pu39ha01.log");
   EXPECT_NE(log.find(" **** Intermediate-level WARNING !!!\n      Target organ \"uterus  \", which is a remainder organ"),
             std::string::npos);
   EXPECT_EQ(r.console.find("press <Enter>"), std::string::npos);
@@ -296,9 +292,7 @@ TEST(GundraRun, StandAloneRunAsksTheDoseBeforeNamingFiles) {
 
 TEST(GundraRun, StandAloneListFileAppendedLogAndRenamedOutput) {
   Tree tree;
-  Case c;
-  c.stems = {"pu39ha01"};
-  c.ages = {7300};
+  Case c = one_stem();
   write_case(tree, c);
   std::filesystem::remove(tree.work + "/$StemNam.DIR");
   tree.write("stems.txt", "pu39ha01\nEND LIST\nnot a stem\n");
@@ -345,7 +339,7 @@ TEST(GundraRun, ReadsTheActivityFilesTorvaleWrites) {
   EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
   EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
   EXPECT_NE(log.find(" Headers in all activity files matched OK."), std::string::npos);
-  const auto hrt = lines_of(tree.read("Sr-90Bg_.hrt"));
+  const auto hrt = tree.lines("Sr-90Bg_.hrt");
   const int counts = find_line(hrt, "  0  6  2    4   7300 g");
   EXPECT_GT(counts, 0);
   EXPECT_EQ(hrt[counts - 1].substr(0, 8), "END DIRE");
@@ -355,27 +349,18 @@ TEST(GundraRun, ReadsTheActivityFilesTorvaleWrites) {
 
 TEST(GundraRun, SplitRemainderHeadings) {
   Tree tree;
-  Case c;
-  c.stems = {"pu39ha01"};
-  c.ages = {7300};
+  Case c = one_stem();
   write_case(tree, c);
   make_batch(tree);
   // Kidneys (a remainder organ, target 10) far above every weighted organ.
   for (const char* n : {"Pu-239", "U-235"}) {
-    SeeSpec s;
-    s.nuclide = n;
-    s.flags = std::string(n) == "U-235" ? std::array<char, 6>{'n', 'y', 'y', 'n', 'n', 'n'}
-                                        : std::array<char, 6>{'n', 'y', 'n', 'y', 'y', 'n'};
-    s.ages = kAges;
-    s.sources = {"Liver", "ET2-bas", "Other"};
-    s.targets = kTargets;
-    s.mass = [](int r, int a, bool) { return 0.01 * r + 0.1 * a; };
+    SeeSpec s = case_see(n);
     s.see = [](int, int t, char, int) { return t == 10 ? 1.0e-10 : 1.0e-13; };
     write_see(tree.work, s);
   }
   RunResult r = run_gundra(tree, {"batch"});
   ASSERT_EQ(r.status, 0) << r.console;
-  const auto drt = lines_of(tree.read("pu39ha01.drt"));
+  const auto drt = tree.lines("pu39ha01.drt");
   EXPECT_GT(find_line(drt, "Effective Dose Rate (Sv/d/Bq).  Exceptional formula for remainder, ICRP 61"), 0);
   EXPECT_GT(find_line(drt, "Remaindr, equiv. dose rate.  Split formulation;  Max organ: kidneys "), 0);
   EXPECT_EQ(find_line(drt, "Effective Dose Rate (Sv/d/Bq).  Standard formula"), -1);
@@ -385,15 +370,13 @@ TEST(GundraRun, LungApportionmentFileOfTheWorkFolderIsPreferred) {
   std::string committed[2];
   for (int local = 0; local < 2; ++local) {
     Tree tree;
-    Case c;
-    c.stems = {"pu39ha01"};
-    c.ages = {7300};
+    Case c = one_stem();
     write_case(tree, c);
     make_batch(tree);
     if (local) tree.write("lungas.dat", lungas_text(7310, 7300, 18250));  // integrate 10 days only
     RunResult r = run_gundra(tree, {"batch"});
     ASSERT_EQ(r.status, 0) << r.console;
-    const auto drt = lines_of(tree.read("pu39ha01.drt"));
+    const auto drt = tree.lines("pu39ha01.drt");
     EXPECT_EQ(drt[4].substr(0, 35), local ? "Local lung apportionment file:     " : "Global lung apportionment file:    ");
     committed[local] = drt[find_line(drt, "Effective Dose Rate") + 3];
   }
@@ -414,8 +397,7 @@ TEST(GundraRun, EveryActivityFileStartsFromZeroDoseRates) {
     return t.substr(t.find("END HEADER RECORDS"));
   };
   EXPECT_EQ(body("pu39ha01.drt"), body("pu39ha06.drt"));
-  std::string log = tree.read("pu39ha01.log");
-  std::erase(log, '\r');
+  const std::string log = tree.text("pu39ha01.log");
   EXPECT_NE(log.find(" The following dose rate files have been written:\n"
                      " pu39ha01.drt   pu39ha02.drt   pu39ha03.drt   pu39ha04.drt   pu39ha05.drt\n"
                      "pu39ha06.drt\n"),  // format reversion leaves out the leading blank
@@ -430,18 +412,12 @@ TEST(GundraRun, FailedCheckKeepsEarlierResults) {
   make_batch(tree);
   tree.write("pu39ha01.drt", "earlier result\n");
   // The second SEE file disagrees with the first in one source mass in two age groups.
-  SeeSpec s;
-  s.nuclide = "U-235";
-  s.flags = {'n', 'y', 'y', 'n', 'n', 'n'};
-  s.ages = kAges;
-  s.sources = {"Liver", "ET2-bas", "Other"};
-  s.targets = kTargets;
+  SeeSpec s = case_see("U-235");
   s.mass = [](int r, int a, bool src) { return 0.01 * r + 0.1 * a + (src && r == 2 && a >= 5 ? 1.0 : 0.0); };
   write_see(tree.work, s);
   RunResult r = run_gundra(tree, {"batch"});
   EXPECT_EQ(r.status, 1);
-  std::string log = tree.read("pu39ha01.log");
-  std::erase(log, '\r');
+  const std::string log = tree.text("pu39ha01.log");
   std::size_t count = 0;
   for (auto p = log.find("Look at masses of source organs."); p != std::string::npos;
        p = log.find("Look at masses of source organs.", p + 1))
@@ -478,7 +454,7 @@ TEST(GundraRun, FissionMemberWithoutSeeRowsAddsNothing) {
     RunResult r = run_gundra(tree, {"batch"});
     EXPECT_EQ(r.status, 0) << r.console << tree.read("cf52ha01.log");
     std::vector<std::string> doses;
-    for (const auto& l : lines_of(tree.read("cf52ha01.drt")))
+    for (const auto& l : tree.lines("cf52ha01.drt"))
       if (l.rfind("Committed Dose", 0) == 0) doses.push_back(l);
     return doses;
   };
