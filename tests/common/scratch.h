@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace qiro::testing {
 
 // A new empty folder <temp>/<prefix>XXXXXX, removed with its contents on destruction. With
@@ -89,6 +91,20 @@ inline std::string real_field(double v, int w, const char* fmt) {
   char buf[64];
   std::snprintf(buf, sizeof buf, fmt, w, v);
   return buf;
+}
+
+// A clock reading at a fixed local time, for runs whose banners and stamps a test compares.
+inline ClockReading clock_at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                             int hundredths = 0) {
+  ClockReading r;
+  r.year = year;
+  r.month = month;
+  r.day = day;
+  r.hour = hour;
+  r.minute = minute;
+  r.second = second;
+  r.hundredths = hundredths;
+  return r;
 }
 
 }  // namespace qiro::testing

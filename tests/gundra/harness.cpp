@@ -1,19 +1,13 @@
 #include "tests/gundra/harness.h"
 
+#include "tests/common/scratch.h"
+
 #include "gundra/ratemain.h"
 #include "platform/stop.h"
 
 namespace gundra_test {
 
-qiro::ClockReading fixed_clock() {
-  qiro::ClockReading r;
-  r.year = 2006;
-  r.month = 7;
-  r.day = 15;
-  r.hour = 14;
-  r.minute = 5;
-  return r;
-}
+qiro::ClockReading fixed_clock() { return qiro::testing::clock_at(2006, 7, 15, 14, 5); }
 
 RunResult run_gundra(Tree& tree, const std::vector<std::string>& args, const std::string& input) {
   tree.enter();

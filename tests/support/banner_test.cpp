@@ -1,4 +1,5 @@
 // Run banner, date stamp and letter case.
+#include "tests/common/scratch.h"
 #include "support/banner.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,7 @@
 namespace qiro {
 namespace {
 
-ClockReading at(int y, int mo, int d, int h, int mi) {
-  ClockReading r;
-  r.year = y;
-  r.month = mo;
-  r.day = d;
-  r.hour = h;
-  r.minute = mi;
-  r.second = 59;
-  r.hundredths = 99;
-  return r;
-}
+ClockReading at(int y, int mo, int d, int h, int mi) { return testing::clock_at(y, mo, d, h, mi, 59, 99); }
 
 TEST(RunDate, Stamps) {
   const struct { ClockReading when; const char* stamp; } cases[] = {

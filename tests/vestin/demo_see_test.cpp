@@ -133,13 +133,7 @@ class DemoSee : public ::testing::TestWithParam<const char*> {
     stdfs::current_path(work_);
     std::istringstream in;
     qiro::Console con(in, out_);
-    const int rc = vestin::Main({}, con, [] {
-      qiro::ClockReading r;
-      r.year = 2026;
-      r.month = 12;
-      r.day = 21;
-      return r;
-    });
+    const int rc = vestin::Main({}, con, [] { return qiro::testing::clock_at(2026, 12, 21); });
     stdfs::current_path(old);
     return rc;
   }

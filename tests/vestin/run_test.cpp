@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/common/scratch.h"
 #include "platform/recordfile.h"
 #include "support/seeread.h"
 #include "tests/vestin/harness.h"
@@ -12,15 +13,7 @@
 namespace vestintest {
 namespace {
 
-qiro::ClockReading fixed_clock() {
-  qiro::ClockReading r;
-  r.year = 2026;
-  r.month = 12;
-  r.day = 21;
-  r.hour = 9;
-  r.minute = 4;
-  return r;
-}
+qiro::ClockReading fixed_clock() { return qiro::testing::clock_at(2026, 12, 21, 9, 4); }
 
 class RunTest : public TreeTest {
  protected:
