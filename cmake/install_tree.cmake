@@ -6,7 +6,8 @@
 
 set(QIRO_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 
-foreach(sub dat hlp man)
+# hlp holds the sources of the help pages, which data/CMakeLists.txt makes at build time.
+foreach(sub dat man)
   if(IS_DIRECTORY ${QIRO_DATA_DIR}/${sub})
     install(DIRECTORY ${QIRO_DATA_DIR}/${sub}/ DESTINATION ${sub})
   endif()
