@@ -88,13 +88,14 @@ void RdGrid(State& st, const std::string& nuclide, int GrdPtr, int geometry) {
 void ExtRisk(State& st, const std::string& nuclide, int geometry) {
   st.DateText = MakeDateText(st);
   const std::string job = rtrim(st.JobName);
-  if (!st.CrdFile.is_open()) OpenAppended(st, st.CrdFile, job + ".rbs", CrdHeading(st, 'e'));
-  if (!st.TabFile.is_open())
-    OpenAppended(st, st.TabFile, job + ".tab",
+  if (!st.ExtCrd.is_open()) st.CrdFile = &OpenAppended(st, job + ".rbs", CrdHeading(st, 'e'), &st.ExtCrd);
+  if (!st.ExtTab.is_open())
+    st.TabFile = &OpenAppended(st, job + ".tab",
                  {"Mortality and Morbidity Risk Coefficients: Risk per Unit Expsoure (/Bq-s)",
                   ff::fmt("(T10,'--------- Mortality ---------',1X,'--------- Morbidity ----------')"),
                   ff::fmt("(T21,'Ground',T52,'Ground')"),
-                  ff::fmt("(T1,'Nuclide Submersion  Plane     Soil',T40,'Submersion  Plane     Soil')")});
+                  ff::fmt("(T1,'Nuclide Submersion  Plane     Soil',T40,'Submersion  Plane     Soil')")},
+                               &st.ExtTab);
   if (geometry == 1) st.ModeSum.fill(0.0f);
   if (!st.LifeListed) {
     to_log(st, "   Years of Life Lived");
@@ -160,7 +161,7 @@ void ExtRisk(State& st, const std::string& nuclide, int geometry) {
     items.emplace_back(pad(st.TagFile, 12));
     items.emplace_back(pad(st.TagProg, 8));
     items.emplace_back(pad(st.DateText, 8));
-    st.CrdFile.write_line(ff::write_records(format, items).front());
+    st.CrdFile->write_line(ff::write_records(format, items).front());
     for (int g = 1; g <= kGroups; ++g) {
       ExtSum[static_cast<std::size_t>(g)] += Mort[g][3];
       ExtSum[static_cast<std::size_t>(5 + g)] += Morb[g][3];
@@ -172,15 +173,15 @@ void ExtRisk(State& st, const std::string& nuclide, int geometry) {
   items.emplace_back(pad(st.TagFile, 12));
   items.emplace_back(pad(st.TagProg, 8));
   items.emplace_back(pad(st.DateText, 8));
-  st.CrdFile.write_line(ff::write_records("(19X,'Total    ',1P,10E9.2,1X,A12,2(1X,A8))", items).front());
-  st.CrdFile.flush();
+  st.CrdFile->write_line(ff::write_records("(19X,'Total    ',1P,10E9.2,1X,A12,2(1X,A8))", items).front());
+  st.CrdFile->flush();
   const int gi = geometry == 1 || geometry == 2 ? geometry : 3;
   st.ModeSum[static_cast<std::size_t>(gi)] = ExtSum[5];
   st.ModeSum[static_cast<std::size_t>(3 + gi)] = ExtSum[10];
   if (geometry == 3) {
-    st.TabFile.write_line(ff::fmt("(A7,1P,3E10.2,1X,3E10.2)", pad(nuclide, 7), st.ModeSum[1], st.ModeSum[2],
+    st.TabFile->write_line(ff::fmt("(A7,1P,3E10.2,1X,3E10.2)", pad(nuclide, 7), st.ModeSum[1], st.ModeSum[2],
                                   st.ModeSum[3], st.ModeSum[4], st.ModeSum[5], st.ModeSum[6]));
-    st.TabFile.flush();
+    st.TabFile->flush();
   }
 }
 

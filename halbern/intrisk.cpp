@@ -237,13 +237,13 @@ void IntRisk(State& st) {
   std::array<std::array<ByAge<float>, 3>, 4> AgeSum{};  // [s][j][a]
   bool FirstSite = true;
   if (st.BatchRun) {
-    OpenAppended(st, st.RskRsk, "RSKRSK.RSK",
+    st.RskRsk = &OpenAppended(st, "RSKRSK.RSK",
                  {"     ---- Mortality (/Bq) ----   ---- Morbidity (/Bq) ----",
                   " Age  Male     Female   Both      Male     Female   Both"});
     if (mode == 'g')
-      st.RskRsk.write_line(ff::fmt("(A7,1P,E9.1)", pad(st.Nuclide, 7), st.F1));
+      st.RskRsk->write_line(ff::fmt("(A7,1P,E9.1)", pad(st.Nuclide, 7), st.F1));
     else
-      st.RskRsk.write_line(ff::fmt("(A7,F6.3,1X,A3,1P,E8.1)", pad(st.Nuclide, 7), st.AMAD, pad(st.ClassExp, 3), st.F1));
+      st.RskRsk->write_line(ff::fmt("(A7,F6.3,1X,A3,1P,E8.1)", pad(st.Nuclide, 7), st.AMAD, pad(st.ClassExp, 3), st.F1));
   }
   AgeRisk BoneSave;
   if (BoneIdx != 0) BoneSave = SiteAgeRisk(st, BoneIdx);
@@ -326,13 +326,13 @@ void IntRisk(State& st) {
                                               r.Morb[3][a], r.Lost[1][a], r.Lost[2][a], r.Lost[3][a]}));
       } else {
         if (p == 1) {
-          st.RskRsk.write_line(ff::fmt("('Cancer site: ',A9)", pad(st.CanName[k], 9)));
+          st.RskRsk->write_line(ff::fmt("('Cancer site: ',A9)", pad(st.CanName[k], 9)));
           for (int a = 0; a <= 110; ++a) {
             for (int s = 1; s <= 3; ++s) {
               AgeSum[static_cast<std::size_t>(s)][1][a] += r.Mort[s][a];
               AgeSum[static_cast<std::size_t>(s)][2][a] += r.Morb[s][a];
             }
-            st.RskRsk.write_line(
+            st.RskRsk->write_line(
                 AgeRow(a, {r.Mort[1][a], r.Mort[2][a], r.Mort[3][a], r.Morb[1][a], r.Morb[2][a], r.Morb[3][a]}));
           }
         }
@@ -343,7 +343,7 @@ void IntRisk(State& st) {
         }
         const std::string row = CrdRow(st, FirstSite, st.CanName[k], st.UseName[p + 1], v);
         if (p == 1)
-          st.CrdFile.write_line(row);
+          st.CrdFile->write_line(row);
         else
           st.RbsScratch.push_back(row);
         for (int gr = 1; gr <= kGroups; ++gr) {
@@ -362,19 +362,19 @@ void IntRisk(State& st) {
     return v;
   };
   if (st.BatchRun) {
-    st.CrdFile.write_line(CrdTotal(st, total10(1)));
-    st.RskRsk.write_line("Cancer site: Total");
+    st.CrdFile->write_line(CrdTotal(st, total10(1)));
+    st.RskRsk->write_line("Cancer site: Total");
     for (int a = 0; a <= 110; ++a)
-      st.RskRsk.write_line(AgeRow(a, {AgeSum[1][1][a], AgeSum[2][1][a], AgeSum[3][1][a], AgeSum[1][2][a],
+      st.RskRsk->write_line(AgeRow(a, {AgeSum[1][1][a], AgeSum[2][1][a], AgeSum[3][1][a], AgeSum[1][2][a],
                                       AgeSum[2][2][a], AgeSum[3][2][a]}));
     if (mode == 'g') {
-      for (const auto& l : st.RbsScratch) st.CrdFile.write_line(pad(l, 154));
+      for (const auto& l : st.RbsScratch) st.CrdFile->write_line(pad(l, 154));
       st.RbsScratch.clear();
-      st.CrdFile.write_line(CrdTotal(st, total10(2)));
+      st.CrdFile->write_line(CrdTotal(st, total10(2)));
     }
     const int p = mode == 'g' ? 2 : 1;
-    st.TabFile.write_line(TabRow(st, Sum[static_cast<std::size_t>(p)][3][5], Sum[static_cast<std::size_t>(p)][3][10]));
-    if (mode == 'g') st.TapFile.write_line(TabRow(st, Sum[1][3][5], Sum[1][3][10]));
+    st.TabFile->write_line(TabRow(st, Sum[static_cast<std::size_t>(p)][3][5], Sum[static_cast<std::size_t>(p)][3][10]));
+    if (mode == 'g') st.TapFile->write_line(TabRow(st, Sum[1][3][5], Sum[1][3][10]));
   } else {
     auto totals = [&](int p) {
       const auto& S = Sum[static_cast<std::size_t>(p)];
@@ -399,13 +399,6 @@ void IntRisk(State& st) {
       totals(2);
     }
   }
-  for (TextWriter* w : {&st.CrdFile, &st.TabFile, &st.TapFile, &st.RskRsk})
-    if (w->is_open()) {
-      const bool ok = w->good();
-      const std::string name = w->path();
-      w->close();
-      if (!ok) fatal(st, " **** FATAL ERROR: the table " + name + " could not be written. ****");
-    }
 }
 
 }  // namespace qiro::halbern

@@ -225,14 +225,17 @@ int RiskMain(State& st, const std::vector<std::string>& args) {
     DefUse(st);
     DataFiles(st);
     if (st.ExtRun) st.Stem[1] = st.JobName;
+    // Temporaries of a run of this case or job that was killed.
+    PendingOutputs::remove_leftovers(rtrim(st.Stem[1]) + ".*");
+    if (st.BatchRun) {
+      PendingOutputs::remove_leftovers(st.JobName + ".*");
+      PendingOutputs::remove_leftovers("RSKRSK.RSK");
+    }
     if (!st.BatchRun) {
       st.RskName = rtrim(st.Stem[1]) + ".rsk";
       st.SumName = rtrim(st.Stem[1]) + ".rbs";
-      st.RskFile = std::make_unique<AtomicTextWriter>(st.RskName);
-      st.SumFile = std::make_unique<AtomicTextWriter>(st.SumName);
-      if (!st.RskFile->is_open() || !st.SumFile->is_open())
-        fatal(st, " **** FATAL ERROR in program HALBERN: the file " + st.RskName + " or " + st.SumName +
-                      " could not be created. ****");
+      st.RskFile = &st.Out.create(st.RskName);
+      st.SumFile = &st.Out.create(st.SumName);
       st.RskFile->write_line(std::string(79, '-'));
       st.RskFile->write_line("This is HALBERN file " + pad(st.RskName, 12));
       st.RskFile->write_line(st.Banner);
@@ -244,10 +247,8 @@ int RiskMain(State& st, const std::vector<std::string>& args) {
 
     if (!st.BatchRun) {
       for (std::size_t k = 0; k < st.DirScratch.size() && k < 30; ++k) st.RskFile->write_line(pad(st.DirScratch[k], 79));
-      if (!st.SumFile->commit() || !st.RskFile->commit())
-        fatal(st, " **** FATAL ERROR in program HALBERN: the file " + st.RskName + " or " + st.SumName +
-                      " could not be written. ****");
     }
+    st.Out.publish();
     int c = 1;
     CurPos(*st.con, 15, c);
     if (!st.BatchRun) {
@@ -258,9 +259,8 @@ int RiskMain(State& st, const std::vector<std::string>& args) {
       st.con->flush();
     }
   } catch (...) {
-    st.RskFile.reset();
-    st.SumFile.reset();
-    st.RunLog.close();
+    st.RskFile = st.SumFile = nullptr;
+    st.Out.discard();
     throw;
   }
   st.RunLog.close();

@@ -52,12 +52,18 @@ std::string MakeDateText(State& st) {
   return buf;
 }
 
-void OpenAppended(State& st, TextWriter& w, const std::string& name, const std::vector<std::string>& heading) {
-  const bool exists = fs::file_exists(name);
-  if (!w.open(name, exists ? TextWriter::Mode::append_existing : TextWriter::Mode::create))
-    fatal(st, " **** FATAL ERROR: the table " + name + " could not be opened for writing. ****");
+TextWriter& OpenAppended(State& st, const std::string& name, const std::vector<std::string>& heading,
+                         TextWriter* w) {
+  const bool exists = fs::file_exists(name) || (!w && st.Out.has(name));
+  if (w) {
+    if (!w->open(name, exists ? TextWriter::Mode::append_existing : TextWriter::Mode::create))
+      fatal(st, " **** FATAL ERROR: the table " + name + " could not be opened for writing. ****");
+  } else {
+    w = &st.Out.append(name);
+  }
   if (!exists)
-    for (const auto& l : heading) w.write_line(l);
+    for (const auto& l : heading) w->write_line(l);
+  return *w;
 }
 
 std::vector<std::string> CrdHeading(const State& st, char mode) {
@@ -87,18 +93,18 @@ std::vector<std::string> CrdHeading(const State& st, char mode) {
 void RskTab(State& st, char mode) {
   if (!st.BatchRun) return;
   const std::string job = rtrim(st.JobName);
-  OpenAppended(st, st.CrdFile, job + ".rbs", CrdHeading(st, mode));
+  st.CrdFile = &OpenAppended(st, job + ".rbs", CrdHeading(st, mode));
   const std::string title = "Mortality and Morbidity Risk Coefficients ";
   const std::string cols = "Nuclide     T1/2       f1    Mortality  Morbidity  ";
   if (mode == 'g') {
-    OpenAppended(st, st.TabFile, job + ".tab", {title + "(per Bq intake in " + rtrim(st.UseName[3]) + ")", cols});
+    st.TabFile = &OpenAppended(st, job + ".tab", {title + "(per Bq intake in " + rtrim(st.UseName[3]) + ")", cols});
     // A .tab whose .tap is missing gets a new .tap with its heading.
-    OpenAppended(st, st.TapFile, job + ".tap", {title + "(per Bq intake in " + rtrim(st.UseName[2]) + ")", cols});
+    st.TapFile = &OpenAppended(st, job + ".tap", {title + "(per Bq intake in " + rtrim(st.UseName[2]) + ")", cols});
   } else if (mode == 'h') {
-    OpenAppended(st, st.TabFile, job + ".tab",
-                 {title + "(per Bq intake)", "Nuclide     T1/2   AMAD   Class/f1  Mortality  Morbidity"});
+    st.TabFile = &OpenAppended(st, job + ".tab",
+                               {title + "(per Bq intake)", "Nuclide     T1/2   AMAD   Class/f1  Mortality  Morbidity"});
   } else {
-    OpenAppended(st, st.TabFile, job + ".tab", {title + "(per Bq intake)", cols});
+    st.TabFile = &OpenAppended(st, job + ".tab", {title + "(per Bq intake)", cols});
   }
 }
 

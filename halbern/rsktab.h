@@ -17,7 +17,9 @@ struct State;
 std::string MakeDateText(State& st);
 
 // Opens an appended table: an existing file for appending, a new one created with its heading.
-void OpenAppended(State& st, TextWriter& w, const std::string& name, const std::vector<std::string>& heading);
+// A pending table joins the run's outputs; otherwise w is opened and returned.
+TextWriter& OpenAppended(State& st, const std::string& name, const std::vector<std::string>& heading,
+                         TextWriter* w = nullptr);
 
 // The three heading lines of the Cancer Risk Data File: mode "h" (inhalation), "g" or "j"
 // (ingestion, injection) or "e" (external).

@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/pending_outputs.h"
 #include "platform/textfile.h"
 #include "support/text.h"
 
@@ -50,7 +51,10 @@ struct State {
   std::string Banner;
   TextWriter RunLog;
   std::vector<std::string> DirScratch;  // provenance lines of the run
-  std::unique_ptr<AtomicTextWriter> RskFile, SumFile;
+  // Results of the run, published together when it succeeds (internal road).
+  PendingOutputs Out;
+  TextWriter* RskFile = nullptr;  // interactive runs
+  TextWriter* SumFile = nullptr;
   std::string RskName, SumName;
   std::string TagFile, TagProg = "HALBERN ";
   // Where the data files were found (GetDir: the work folder first, else through the INI file).
@@ -103,8 +107,13 @@ struct State {
   std::array<int, 4> RnSwitch{};  // 1..3
   std::vector<std::string> DefLines;  // HALBERN.DAT, as read by RdDef
 
-  // Tables of a batch run, appended.
-  TextWriter CrdFile, TabFile, TapFile, RskRsk;
+  // Tables of a batch run, appended: pending outputs on the internal road; on the external
+  // road ExtCrd and ExtTab, written as they go.
+  TextWriter* CrdFile = nullptr;
+  TextWriter* TabFile = nullptr;
+  TextWriter* TapFile = nullptr;
+  TextWriter* RskRsk = nullptr;
+  TextWriter ExtCrd, ExtTab;
   std::vector<std::string> RbsScratch;
   std::string DateText;
   // External road.

@@ -27,8 +27,8 @@ std::string NextP(State& st, std::string& Line, std::size_t width) {
 
 int FindSub(int Start, std::string_view Text, std::string_view Sub) {
   const int Ls = static_cast<int>(rtrim(Text).size());
-  std::string sub = rtrim(Sub);
-  if (sub.empty()) sub = " ";
+  const std::string trimmed = rtrim(Sub);
+  const std::string sub = trimmed.empty() ? std::string(1, ' ') : trimmed;
   const int Lu = static_cast<int>(sub.size());
   if (Ls == 0) return -1;
   if (Ls < Lu || Ls - Lu + 1 < Start) return 0;

@@ -7,6 +7,11 @@
   dat/rsk/GROUPS.DAT    five age groups, the last the whole life
   dat/rsk/HALBERN.DAT   cancer sites, their tissue equations and the thyroid factors
   dat/rsk/RN222.DAT     two radon values (read, used by no calculation)
+  dat/ext/extdfs.idx    index of the external grids: record 1 the first and last name records
+                        (2I4), then the nuclides of dat/ext/EXTDEMO.INP sorted by name (columns
+                        1-7) with their grid pointer p (columns 20-23): the nuclide's record in
+                        every grid is record 3 + p, p its line in EXTDEMO.INP (the order in which
+                        the grids are written); records of 40 characters
 
 Sources (rounded; a demonstration set, not reference data):
 - Mortality per Gy: BEIR VII lifetime attributable risks of cancer death by age at exposure
@@ -196,6 +201,20 @@ def halbern_dat():
     return lines
 
 
+def extdfs_idx(data):
+    listing = os.path.join(data, "dat", "ext", "EXTDEMO.INP")
+    if not os.path.exists(listing):
+        return None
+    with open(listing, "rb") as f:
+        names = [l.decode("ascii").rstrip("\r\n").rstrip()[:7] for l in f]
+    names = [n for n in names if n]
+    recs = sorted((n.ljust(7), p) for p, n in enumerate(names, start=1))
+    lines = [("%4d%4d" % (2, len(recs) + 1)).ljust(40)]
+    for n, p in recs:
+        lines.append((n + " " * 12 + "%4d" % p).ljust(40))
+    return lines
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else "data"
     out = os.path.join(data, "dat", "rsk")
@@ -207,6 +226,9 @@ def main():
     write_lines(os.path.join(out, "GROUPS.DAT"), groups_dat())
     write_lines(os.path.join(out, "HALBERN.DAT"), halbern_dat())
     write_lines(os.path.join(out, "RN222.DAT"), ["%10.2f%10.2f" % (1.0, 0.4)])
+    idx = extdfs_idx(data)
+    if idx:
+        write_lines(os.path.join(data, "dat", "ext", "extdfs.idx"), idx)
     print("e0 male %.1f y, female %.1f y" % (expectancy(S[0], 0), expectancy(S[1], 0)))
 
 
