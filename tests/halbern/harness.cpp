@@ -107,7 +107,7 @@ int stop_status(const std::function<void()>& f) {
 std::vector<std::string> survival_lines(const BySexAge& S, double maleWeight) {
   std::vector<std::string> out{"life table", "for tests", "     Age               Male     Female"};
   for (int a = 0; a <= 120; ++a) {
-    std::string row = ff::fmt("(I7,10X,1P,2E11.4,9X,16X)", a, S(1, a), S(2, a));
+    std::string row = qiro::pad(ff::fmt("(I7,10X,1P,2E11.4)", a, S(1, a), S(2, a)), 64);
     if (a == 0) row += ff::fmt("(F9.4)", maleWeight);
     out.push_back(row);
   }
