@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "torvale/context.h"
+#include "support/limits.h"
 
 namespace qiro::torvale {
 
-constexpr int kMaxMembers = 30;       // members computed
+constexpr int kMaxMembers = kMaxChainMembers;  // members computed
 constexpr int kMaxBuildMembers = 50;  // members while the chain is built
 
 template <class T>

@@ -5,7 +5,7 @@
 #include "vestin/phodos.h"
 #include "vestin/runio.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 // Fission photon and neutron spectra: energy (MeV) and weight.
@@ -135,4 +135,4 @@ void SfDos(State& st, const Nuclide& nuc, float y, const qiro::decay::FissionPar
     }
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

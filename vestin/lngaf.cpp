@@ -7,7 +7,7 @@
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 const std::string dq = "\"", six = "      ";
@@ -127,8 +127,7 @@ void BetSpec(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc) {
   if (qiro::decay::pad(sp.name, 7) != qiro::decay::pad(nuc.name, 7)) {
     std::vector<std::string> lines{"", " **** FATAL ERROR while reading beta spectra: nuclide name read",
                                    six + "was " + sp.name + "; expected nuclide to be " + nuc.name + ". ****"};
-    for (const auto& l : lines) st.msg.to_log(l);
-    st.msg.fatal_screen(lines);
+    st.msg.fatal(lines);
   }
   st.bet_e.assign(n, 0.0f);
   st.bet_y.assign(n, 0.0f);
@@ -170,4 +169,4 @@ double LngInteg(State& st, std::string_view source, std::string_view target, qir
   return pchid(it.x, it.f, it.d) / target_mass;
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

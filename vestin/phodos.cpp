@@ -6,13 +6,13 @@
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 // Factor C of the marrow-to-surface absorbed fraction by standard age index.
 constexpr double kBoneC[kMaxStdAge + 1] = {0.0, 1.0, 0.83, 0.65, 0.65, 0.65, 0.5, 0.5, 0.5};
 
-[[noreturn]] void too_many_photons(const State& st, const char* text) { st.msg.fatal_screen({text}); }
+[[noreturn]] void too_many_photons(const State& st, const char* text) { st.msg.fatal(text, qiro::Sink::screen); }
 
 // Interval k (2..12) of the SAF energies for the linear rule.
 int interval(float e) {
@@ -242,4 +242,4 @@ void NpDos(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc, const RadG
     }
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

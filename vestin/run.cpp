@@ -5,6 +5,7 @@
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
+#include "support/messages.h"
 #include "support/banner.h"
 #include "support/decaydata.h"
 #include "vestin/alpdos.h"
@@ -19,7 +20,7 @@
 #include "vestin/stdlists.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 namespace dk = qiro::decay;
@@ -39,7 +40,7 @@ void progress(State& st, const std::string& line) {
       st.msg.screen(line);
       st.msg.to_log(line);
       if (!st.batch) pause_enter(st, " Press any key to continue.");
-      qiro::stop_run(1);
+      qiro::stop();
     }
     case K::too_many_radiations:
       st.msg.fatal({"", " **** FATAL ERROR in nuclide decay data file : too many radiations;",
@@ -68,8 +69,8 @@ void start(State& st, const std::vector<std::string>& args, const qiro::ClockSou
     st.msg.screen("");
   } else {
     if (!qiro::fs::file_exists("$batch.dir"))
-      st.msg.fatal_screen({"     $BATCH.DIR does not exist", "     Check work subdirectory for the file.",
-                           "     Calculations are terminated."});
+      st.msg.fatal({"     $BATCH.DIR does not exist", "     Check work subdirectory for the file.",
+                           "     Calculations are terminated."}, qiro::Sink::screen);
     qiro::TextReader in(qiro::fs::resolve("$batch.dir"));
     std::string job = pad(in.next().value_or(""), 8);
     st.job_log = rtrim(job) + ".out";
@@ -351,12 +352,12 @@ int Main(const std::vector<std::string>& args, qiro::Console& con, const qiro::C
   st.msg.con = &con;
   try {
     run(st, args, clock);
-  } catch (const qiro::Stop& s) {
+  } catch (const qiro::Stop&) {
+    // No half-written SEE file stays; run_main ends the run with the stop's status and code.
     discard_see_files(st);
     close_log(st);
     con.flush();
-    if (!s.code.empty()) con.write_line(" " + s.code);
-    return s.status == 0 ? 1 : s.status;
+    throw;
   } catch (const std::exception& e) {
     // A fault no routine turned into its own message still leaves no half-written SEE file.
     discard_see_files(st);
@@ -369,4 +370,4 @@ int Main(const std::vector<std::string>& args, qiro::Console& con, const qiro::C
   return 0;
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin
