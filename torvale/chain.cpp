@@ -227,6 +227,7 @@ void wait_and_clear(RunContext& ctx) {
 
 // ---------------------------------------------------------------- building
 
+// NUCREC (a member's index record) and DAUGHTR (its daughters and branches) are Builder::descend here.
 void BLDCHN(RunContext& ctx, Chain& chain, int& Trunc, const std::string& IndexPath) {
   for (auto& row : chain.B) row.fill(0.0f);
   chain.B[1][1] = 1.0f;

@@ -113,14 +113,14 @@ int LngPair(State& st, std::string_view source, std::string_view target, char ki
 }
 
 void BetSpec(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc) {
-  int n = nuc.bet_pts;
+  int n = nuc.BetPts;
   if (n < 2 || n > kGridPts)
     st.msg.fatal({"", " **** FATAL ERROR while reading beta spectra: nuclide " + nuc.name + " has" +
                           qiro::ff::fmt("(I5)", n) + " spectrum values;",
                   six + "a spectrum needs 2 to 150 values ****", ""});
   qiro::decay::BetaSpectrum sp;
   try {
-    sp = bet.spectrum(nuc.bet_rec, n);
+    sp = bet.spectrum(nuc.BetRec, n);
   } catch (const qiro::decay::DecayError& e) {
     st.msg.fatal({"", " **** FATAL ERROR while reading beta spectra: " + std::string(e.what()) + " ****", ""});
   }
@@ -146,7 +146,7 @@ double LngInteg(State& st, std::string_view source, std::string_view target, qir
     counter -= 1;
     return 0.0;
   }
-  if (nuc.bet_rec == 0) {
+  if (nuc.BetRec == 0) {
     // Beta records without a spectrum: the respiratory-tract beta part cannot be formed.
     if (counter == 1)
       st.msg.to_log(" **** WARNING: nuclide " + nuc.name +

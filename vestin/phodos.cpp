@@ -218,8 +218,8 @@ void NpDos(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc, const RadG
       double saf = lng_tiss_saf(st, s, t, st.saf.bsaf(t, s));
       float& acc = st.see.see(table, s, t);
       if (is_bone_pair(st, s, t)) {
-        double add = s_lo * BonDos(st, s, t, false, 1, nuc.mass_number);
-        if (kind != 'o') add += s_hi * BonDos(st, s, t, false, 2, nuc.mass_number);
+        double add = s_lo * BonDos(st, s, t, false, 1, nuc.mass);
+        if (kind != 'o') add += s_hi * BonDos(st, s, t, false, 2, nuc.mass);
         acc += static_cast<float>(add);
       } else if (!is_resp_pair(st, s, t)) {
         acc += static_cast<float>((s_lo + s_hi) * saf);

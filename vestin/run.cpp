@@ -116,38 +116,26 @@ void read_decay(State& st, dk::DecayIndex& index, dk::RadiationFile& rad) {
   std::size_t next = 0;
   for (const auto& n : st.req.nuclides) {
     Nuclide nuc;
-    nuc.name = pad(n, 7);
     if (rtrim(n) == "Sf") {
-      nuc.no_data = true;
-      nuc.half_life = pad("", 11);
-      nuc.mode = pad("SF", 8);
+      nuc.name = pad(n, 7);
+      nuc.halflife = pad("", 11);
+      nuc.DecMode = pad("SF", 8);
       st.nuc.push_back(nuc);
       continue;
     }
-    const dk::NuclideDecay& d = dd.nuclides[next++];
-    nuc.half_life = pad(d.halflife, 11);
-    nuc.mode = pad(d.DecMode, 8);
-    nuc.mass_number = d.mass;
-    nuc.n_ph_lt10 = d.nPhotLT10;
-    nuc.n_ph_ge10 = d.nPhotGE10;
-    nuc.n_beta = d.nBeta;
-    nuc.n_elec = d.nElec;
-    nuc.n_alpha = d.nAlpha;
-    nuc.sp_fiss = d.SpFiss;
-    nuc.rad_off = d.RadOff;
-    nuc.rad_cnt = d.RadCnt;
-    nuc.bet_rec = d.BetRec;
-    nuc.bet_pts = d.BetPts;
-    nuc.flags = d.flags;
+    nuc = dd.nuclides[next++];
+    nuc.name = pad(n, 7);
+    nuc.halflife = pad(nuc.halflife, 11);
+    nuc.DecMode = pad(nuc.DecMode, 8);
     // Beta records make a beta emitter, with or without a spectrum.
-    if (d.nBeta > 0) nuc.flags[2] = 1;
-    if (nuc.n_ph_ge10 > 1000)
+    if (nuc.nBeta > 0) nuc.flags[2] = 1;
+    if (nuc.nPhotGE10 > 1000)
       st.msg.fatal({"", " **** FATAL ERROR in nuclide decay data file : too many photons;",
                     six + "max of photons of 10 keV or more = 1000.  Error occurred for nuclide " + nuc.name + ".",
                     six + "****", ""});
     for (int k = 0; k < 5; ++k)
       if (nuc.flags[k]) st.any_kind[k] = 1;
-    if (nuc.sp_fiss > 0) st.any_fission = true;
+    if (nuc.SpFiss > 0) st.any_fission = true;
     st.nuc.push_back(nuc);
   }
 }
@@ -179,17 +167,17 @@ double yield_energy(const RadGroup& g) {
 // The SEEs of one nuclide at the current age.
 void nuclide_sees(State& st, const Nuclide& nuc, dk::RadiationFile& rad, dk::BetaFile& bet) {
   st.see.clear();
-  if (nuc.no_data) return;
-  int p = nuc.rad_off;
+  if (no_data(nuc)) return;
+  int p = nuc.RadOff;
   int counter = 0;
   auto label = [&](const char* text, int c) { progress(st, nine + text + ifield(c, 4) + ")"); };
-  if (int c = nuc.n_ph_lt10; c > 0) {
+  if (int c = nuc.nPhotLT10; c > 0) {
     label("for photons < 10 keV   (n=", c);
     RadGroup g = read_group(st, rad, p, c);
     NpDos(st, bet, nuc, g, yield_energy(g), 0.0, 'o', counter);
     p += c;
   }
-  if (int c = nuc.n_ph_ge10; c > 0) {
+  if (int c = nuc.nPhotGE10; c > 0) {
     label("for photons >= 10 keV  (n=", c);
     RadGroup g = read_group(st, rad, p, c);
     if (st.interp == 1)
@@ -199,7 +187,7 @@ void nuclide_sees(State& st, const Nuclide& nuc, dk::RadiationFile& rad, dk::Bet
     p += c;
   }
   for (char kind : {'b', 'e'}) {
-    int c = kind == 'b' ? nuc.n_beta : nuc.n_elec;
+    int c = kind == 'b' ? nuc.nBeta : nuc.nElec;
     if (c <= 0) continue;
     label(kind == 'b' ? "for beta +/- particles (n=" : "for monoen. electrons  (n=", c);
     RadGroup g = read_group(st, rad, p, c);
@@ -208,13 +196,13 @@ void nuclide_sees(State& st, const Nuclide& nuc, dk::RadiationFile& rad, dk::Bet
     NpDos(st, bet, nuc, g, lo, hi, kind, counter);
     p += c;
   }
-  if (int c = nuc.n_alpha; c > 0) {
+  if (int c = nuc.nAlpha; c > 0) {
     label("for alpha particles    (n=", c);
     RadGroup g = read_group(st, rad, p, c);
     AlpDos(st, nuc, g, yield_energy(g));
     p += c;
   }
-  if (nuc.sp_fiss > 0) {
+  if (nuc.SpFiss > 0) {
     RadGroup g = read_group(st, rad, p, 1);
     float y = g.y[0];
     float nu = g.e[0];

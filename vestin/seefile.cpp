@@ -226,7 +226,7 @@ int SeeHead(State& st) {
     dir_line(st, out, show, "Beta spectrum data file was:", rtrim(st.bet_path));
     out.write_line(record80("'" + pad(st.req.quantity, 15) + "' = dose type (equivalent dose or absorbed dose)"));
     out.write_line(record80("'" + pad(st.req.table_type, 10) + "' = table type (full table, total only, or low-hi let)"));
-    out.write_line(record80("'" + pad(nuc.name, 7) + "','" + pad(nuc.half_life, 11) + "','" + pad(nuc.mode, 8) +
+    out.write_line(record80("'" + pad(nuc.name, 7) + "','" + pad(nuc.halflife, 11) + "','" + pad(nuc.DecMode, 8) +
                             "' = nuclide, half-life, decay mode"));
     std::string flags;
     for (int f : nuc.flags) flags += std::string("'") + (f ? 'y' : 'n') + "' ";

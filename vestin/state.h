@@ -11,8 +11,10 @@
 #include "platform/console.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
+#include "support/decaydata.h"
 #include "support/limits.h"
 #include "support/messages.h"
+#include "support/text.h"
 
 namespace qiro::vestin {
 
@@ -80,18 +82,10 @@ struct Masses {
   std::array<std::array<double, kMaxSources + 1>, kMaxReqAge> src{};
 };
 
-// Decay data of one requested nuclide.
-struct Nuclide {
-  std::string name;       // 7 columns
-  std::string half_life;  // 11 columns
-  std::string mode;       // 8 columns
-  float mass_number = 0.0f;
-  int n_ph_lt10 = 0, n_ph_ge10 = 0, n_beta = 0, n_elec = 0, n_alpha = 0;
-  int sp_fiss = 0, rad_off = 0, rad_cnt = 0, bet_rec = 0, bet_pts = 0;
-  // Kind flags: photons < 10 keV, photons >= 10 keV, betas, electrons, alphas, spontaneous fission.
-  std::array<int, 6> flags{};
-  bool no_data = false;  // the member "Sf": no decay data, every SEE zero
-};
+// Decay data of one requested nuclide: the shared decay reader's record. The member "Sf" of a
+// chain has none (its name alone, every SEE zero).
+using Nuclide = qiro::decay::NuclideDecay;
+inline bool no_data(const Nuclide& nuc) { return qiro::rtrim(nuc.name) == "Sf"; }
 
 // Absorbed-fraction tables of the current age group.
 struct SafTables {

@@ -264,18 +264,18 @@ TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
   qiro::decay::BetaFile bf("test.bet");
   qiro::vestin::Nuclide nuc;
   nuc.name = "Sr-90  ";
-  nuc.bet_rec = 1;
-  nuc.bet_pts = 102;
+  nuc.BetRec = 1;
+  nuc.BetPts = 102;
   qiro::vestin::BetSpec(h.st, bf, nuc);
   EXPECT_FLOAT_EQ(h.st.bet_e[100], 0.5f);
   EXPECT_FLOAT_EQ(h.st.bet_e[101], 0.546f);
-  nuc.bet_rec = 105;
+  nuc.BetRec = 105;
   qiro::vestin::BetSpec(h.st, bf, nuc);
   EXPECT_FLOAT_EQ(h.st.bet_e[101], 0.50001f);
   // A spectrum of one value, and a name that differs, stop the run.
-  nuc.bet_pts = 1;
+  nuc.BetPts = 1;
   EXPECT_TRUE(h.stops([&] { qiro::vestin::BetSpec(h.st, bf, nuc); }));
-  nuc.bet_pts = 102;
+  nuc.BetPts = 102;
   nuc.name = "Y-90   ";
   EXPECT_TRUE(h.stops([&] { qiro::vestin::BetSpec(h.st, bf, nuc); }));
   EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR while reading beta spectra: nuclide name read",
@@ -290,7 +290,7 @@ TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
   h.st.lng_elec.e = {0.01f, 0.1f, 4.0f};
   h.st.lng_elec.af = {{1.0f}, {1.0f}, {1.0f}};
   nuc.name = "Sr-90  ";
-  nuc.bet_rec = 1;
+  nuc.BetRec = 1;
   int counter = 0;
   ++counter;
   double r = qiro::vestin::LngInteg(h.st, "bbi-gel ", "bbi-bas ", bf, 4.0e-4, counter, nuc);

@@ -57,7 +57,7 @@ std::unique_ptr<Case> build(const Request& r) {
     a.e = {5.0f};
     qiro::vestin::Nuclide nuc;
     nuc.name = "Bm-" + std::to_string(200 + n);
-    nuc.mass_number = 200.0f + n;
+    nuc.mass = 200.0f + n;
     c->photons.push_back(p);
     c->betas.push_back(b);
     c->alphas.push_back(a);
