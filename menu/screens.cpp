@@ -195,7 +195,7 @@ HelpText RowHelp(int row) {
       {"", {}},
       {"< HELP - LIST QIRO WORK FILES >",
        {" This menu item invokes a utility to view the various files written by",
-        " the QIRO modules in the work folder.  When the viewer LIST.COM      ",
+        " the QIRO modules in the work folder.  When the viewer LIST.COM       ",
         " is in \\QIRO\\BIN it will be used otherwise TAMIRO32.EXE is used."}},
       {"< HELP - VISTRA >",
        {" This menu item runs the utility TELMAR32 to plot the activity residing",
