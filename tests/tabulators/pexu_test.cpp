@@ -111,7 +111,7 @@ TEST(PexuTable, DemoLabelsRegionalRowsAndSplitRemainder) {
     ASSERT_EQ(l.size(), want.size() + 3) << answer;
     for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(l[k], want[k]) << answer << " line " << k;
     EXPECT_EQ(l[want.size()].substr(0, 41), "PEXU32 exe file was:      PEXU32.EXE     ");
-    EXPECT_EQ(l[want.size() + 1].substr(0, 44), "Dose rate file was :     SR-90AF1.HRT    2KB ");
+    EXPECT_EQ(l[want.size() + 1].substr(0, 45), "Dose rate file was :     SR-90AF1.HRT    2KB ");
     EXPECT_TRUE(r.scr.shown("The file Sr-90AF1.hef has been written."));
   }
 }
