@@ -29,20 +29,6 @@ MachEps MACHEPS() {
   return m;
 }
 
-int Clock100(Clock100State& st) {
-  const ClockReading r = st.source();
-  const long now = ((r.hour * 60L + r.minute) * 60L + r.second) * 100L + r.hundredths;
-  if (!st.started) {
-    st.started = true;
-    st.prev = now;
-    return 0;
-  }
-  long d = now - st.prev;
-  if (d < 0) d += 8640000L;
-  st.prev = now;
-  return static_cast<int>(d);
-}
-
 void Contents::clear() {
   for (auto& r : X) r.fill(0.0);
   for (auto& r : Q) r.fill(0.0);
