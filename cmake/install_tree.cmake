@@ -6,9 +6,11 @@
 
 set(QIRO_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 
+# The text sources of the help pages (data/hlp/*.txt) stay out: data/CMakeLists.txt makes the
+# pages from them at build time.
 foreach(sub dat hlp man)
   if(IS_DIRECTORY ${QIRO_DATA_DIR}/${sub})
-    install(DIRECTORY ${QIRO_DATA_DIR}/${sub}/ DESTINATION ${sub})
+    install(DIRECTORY ${QIRO_DATA_DIR}/${sub}/ DESTINATION ${sub} PATTERN "*.txt" EXCLUDE)
   endif()
 endforeach()
 

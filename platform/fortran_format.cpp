@@ -329,6 +329,11 @@ class Parser {
 // Limits that keep a garbled format (from a data file) from running away.
 constexpr std::size_t kMaxRecordLength = 1 << 20;
 constexpr std::size_t kMaxRecords = 1 << 16;
+// Bound on the work of one statement: every visit of a descriptor, literal or group pass counts.
+// Nested repeat counts multiply ("(9999(9999(9999X)))" asks 10^12 visits), so a format text read
+// from a data file could otherwise keep a run busy for hours. No format of the programs comes
+// near it: their longest statements visit a few thousand descriptors.
+constexpr std::size_t kMaxSteps = 1 << 22;
 
 // printf-style conversion of one number with a precision, sized to fit.
 std::string cfmt(const char* spec, int precision, double x) {
@@ -490,20 +495,27 @@ template <class Engine>
 bool walk_format(Engine& e, const std::vector<Node>& list, std::size_t from) {
   for (std::size_t j = from; j < list.size(); ++j) {
     const Node& n = list[j];
+    e.count_step();
     switch (n.k) {
       case Node::K::group:
-        for (int r = 0; r < n.repeat; ++r)
+        for (int r = 0; r < n.repeat; ++r) {
+          e.count_step();
           if (!walk_format(e, n.kids, 0)) return false;
+        }
         break;
       case Node::K::data:
         for (int r = 0; r < n.repeat; ++r) {
           if (!e.more()) return false;
+          e.count_step();
           e.item(n);
         }
         break;
       case Node::K::literal: e.literal(n); break;
       case Node::K::slash:
-        for (int r = 0; r < n.repeat; ++r) e.end_record();
+        for (int r = 0; r < n.repeat; ++r) {
+          e.count_step();
+          e.end_record();
+        }
         break;
       case Node::K::colon:
         if (!e.more()) return false;
@@ -549,6 +561,9 @@ class Writer {
   // false when the items ran out at a data descriptor or a colon.
   bool walk(const std::vector<Node>& list, std::size_t from) { return walk_format(*this, list, from); }
   bool more() const { return next_ < items_.size(); }
+  void count_step() {
+    if (++steps_ > kMaxSteps) throw FormatError("format takes too much work for one statement");
+  }
   void item(const Node& n) { put(convert(n, items_[next_++])); }
   void literal(const Node& n) { put(n.text); }
   void mode(const Node& n) {
@@ -605,6 +620,7 @@ class Writer {
   std::vector<std::string> recs_;
   std::string rec_;
   std::size_t pos_ = 0;
+  std::size_t steps_ = 0;
   int scale_ = 0;
   bool plus_ = false;
 };
@@ -790,6 +806,9 @@ class Reader {
 
   bool walk(const std::vector<Node>& list, std::size_t from) { return walk_format(*this, list, from); }
   bool more() const { return ti_ < targets_.size(); }
+  void count_step() {
+    if (++steps_ > kMaxSteps) throw FormatError("format takes too much work for one statement");
+  }
   void item(const Node& n) { take(n, targets_[ti_++]); }
   void literal(const Node& n) { pos_ += n.text.size(); }  // input skips over a literal
   void end_record() { new_record(); }
@@ -835,6 +854,7 @@ class Reader {
   std::string rec_;
   std::size_t pos_ = 0;
   std::size_t records_ = 0;
+  std::size_t steps_ = 0;
   int scale_ = 0;
   bool blank_zero_ = false;
 };

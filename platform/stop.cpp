@@ -1,5 +1,7 @@
 #include "platform/stop.h"
 
+#include "platform/textfile.h"
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -18,6 +20,12 @@ int run_main(const std::function<int()>& body) {
     if (!s.code.empty()) std::cout << s.code << '\n';
     std::cout.flush();
     return s.status == 0 ? 1 : s.status;
+  } catch (const WriteError& e) {
+    // Output that could not be written: the pending outputs were discarded on the way here.
+    std::cout.flush();
+    std::cout << " **** FATAL ERROR while writing file " << e.file << ":\n      " << e.reason << " ****\n";
+    std::cout.flush();
+    return 1;
   } catch (const std::exception& e) {
     // A fault that no routine turned into its own message still ends the run cleanly.
     std::cout.flush();

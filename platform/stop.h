@@ -21,7 +21,8 @@ struct Stop : std::exception {
 [[noreturn]] void stop_run(int status = 1);
 
 // Runs body and turns a Stop into its exit status; writes the stop code to the console
-// (standard output). Every program's main is: return qiro::run_main([&]{ ...; return 0; });
+// (standard output). A WriteError that reaches it is shown as a fatal message naming the file
+// and its reason, status 1. Every program's main is: return qiro::run_main([&]{ ...; return 0; });
 int run_main(const std::function<int()>& body);
 
 }  // namespace qiro

@@ -2,6 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+
 #include "platform/paths.h"
 
 namespace qiro {
@@ -85,17 +91,46 @@ std::optional<std::vector<std::string>> read_all_lines(std::string_view path) {
   return split_lines(std::move(*data));
 }
 
+WriteError::WriteError(std::string file_, std::string reason_)
+    : std::runtime_error("cannot write file " + file_ + ": " + reason_), file(std::move(file_)), reason(std::move(reason_)) {}
+
+std::string write_error_reason(int error_number) {
+  if (error_number == ENOSPC || error_number == EDQUOT) return "disk full";
+  if (error_number == 0) return "write failed";
+  return std::strerror(error_number);
+}
+
 TextWriter::TextWriter(std::string_view path, Mode mode) { open(path, mode); }
 
-TextWriter::~TextWriter() { close(); }
+TextWriter::~TextWriter() {
+  if (!f_) return;
+  if (std::uncaught_exceptions() > unwinding_) {
+    close_quietly();  // a stop is on its way out; its own message stands
+    return;
+  }
+  try {
+    close();
+  } catch (const WriteError& e) {
+    // No caller is left to hear of it: say so and end the run, never exit 0 over lost data.
+    std::cout.flush();
+    std::cout << " **** FATAL ERROR while writing file " << e.file << ":\n      " << e.reason << " ****\n";
+    std::cout.flush();
+    std::_Exit(1);
+  }
+}
 
-TextWriter::TextWriter(TextWriter&& o) noexcept : f_(o.f_), path_(std::move(o.path_)) { o.f_ = nullptr; }
+TextWriter::TextWriter(TextWriter&& o) noexcept
+    : f_(o.f_), path_(std::move(o.path_)), reported_(std::move(o.reported_)), unwinding_(o.unwinding_) {
+  o.f_ = nullptr;
+}
 
-TextWriter& TextWriter::operator=(TextWriter&& o) noexcept {
+TextWriter& TextWriter::operator=(TextWriter&& o) {
   if (this != &o) {
     close();
     f_ = o.f_;
     path_ = std::move(o.path_);
+    reported_ = std::move(o.reported_);
+    unwinding_ = o.unwinding_;
     o.f_ = nullptr;
   }
   return *this;
@@ -103,10 +138,21 @@ TextWriter& TextWriter::operator=(TextWriter&& o) noexcept {
 
 bool TextWriter::open(std::string_view path, Mode mode) {
   close();
-  if (path.empty()) return false;
-  if (mode == Mode::append_existing && !fs::file_exists(path)) return false;
+  open_error_.clear();
+  reported_.clear();
+  if (path.empty()) {
+    open_error_ = "no file name";
+    return false;
+  }
+  if (mode == Mode::append_existing && !fs::file_exists(path)) {
+    open_error_ = std::strerror(ENOENT);
+    return false;
+  }
   path_ = fs::create_path(path);
+  errno = 0;
   f_ = std::fopen(path_.c_str(), mode == Mode::create ? "wb" : "ab");
+  if (!f_) open_error_ = write_error_reason(errno);
+  unwinding_ = std::uncaught_exceptions();
   return f_ != nullptr;
 }
 
@@ -114,21 +160,48 @@ bool TextWriter::is_open() const { return f_ != nullptr; }
 
 bool TextWriter::good() const { return f_ != nullptr && std::ferror(f_) == 0; }
 
+void TextWriter::fail(int error_number) {
+  const std::string name = reported_.empty() ? path_ : reported_;
+  close_quietly();
+  throw WriteError(name, write_error_reason(error_number));
+}
+
 void TextWriter::write_line(std::string_view line) {
   if (!f_) return;
-  std::fwrite(line.data(), 1, line.size(), f_);
-  std::fwrite("\r\n", 1, 2, f_);
+  errno = 0;
+  if (std::fwrite(line.data(), 1, line.size(), f_) != line.size() || std::fwrite("\r\n", 1, 2, f_) != 2)
+    fail(errno);
 }
 
 void TextWriter::write(std::string_view text) {
-  if (f_) std::fwrite(text.data(), 1, text.size(), f_);
+  if (!f_) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) fail(errno);
 }
 
 void TextWriter::flush() {
-  if (f_) std::fflush(f_);
+  if (!f_) return;
+  errno = 0;
+  if (std::fflush(f_) != 0 || std::ferror(f_)) fail(errno);
 }
 
 void TextWriter::close() {
+  if (!f_) return;
+  errno = 0;
+  const bool flushed = std::fflush(f_) == 0 && !std::ferror(f_);
+  const int flush_error = errno;
+  std::FILE* f = f_;
+  f_ = nullptr;
+  errno = 0;
+  const bool closed = std::fclose(f) == 0;
+  const int close_error = errno;
+  if (!flushed || !closed) {
+    const std::string name = reported_.empty() ? path_ : reported_;
+    throw WriteError(name, write_error_reason(!flushed ? flush_error : close_error));
+  }
+}
+
+void TextWriter::close_quietly() {
   if (f_) std::fclose(f_);
   f_ = nullptr;
 }
@@ -138,23 +211,36 @@ AtomicTextWriter::AtomicTextWriter(std::string_view path) : final_path_(fs::crea
   // carries the process id so that it matches no pattern the programs look for.
   temp_path_ = final_path_ + ".tmp" + std::to_string(::getpid());
   w_.open(temp_path_, TextWriter::Mode::create);
+  w_.set_reported_name(final_path_);
 }
 
 AtomicTextWriter::~AtomicTextWriter() {
   if (!committed_) {
-    w_.close();
+    try {
+      w_.close();
+    } catch (const WriteError&) {
+      // not published: nothing is lost that was ever shown as written
+    }
     std::remove(temp_path_.c_str());
   }
 }
 
 bool AtomicTextWriter::commit() {
   if (committed_ || !w_.is_open()) return false;
-  w_.flush();
-  const bool written = w_.good();
-  w_.close();
-  committed_ = written && std::rename(temp_path_.c_str(), final_path_.c_str()) == 0;
-  if (!committed_) std::remove(temp_path_.c_str());
-  return committed_;
+  try {
+    w_.close();
+  } catch (const WriteError&) {
+    std::remove(temp_path_.c_str());
+    throw;
+  }
+  errno = 0;
+  if (std::rename(temp_path_.c_str(), final_path_.c_str()) != 0) {
+    const int e = errno;
+    std::remove(temp_path_.c_str());
+    throw WriteError(final_path_, write_error_reason(e));
+  }
+  committed_ = true;
+  return true;
 }
 
 }  // namespace qiro

@@ -39,9 +39,43 @@ bool read_intake(const std::string& line, char mode, Intake& in) {
 
 int record_length(int nSOrg) { return std::max(74, 11 * (nSOrg + 1) + 17); }
 
-std::optional<Head> read_head(std::string_view path, int maxDirLines) {
-  TextReader in;
-  if (!in.open(path)) return std::nullopt;
+namespace {
+
+// Intake texts by columns (see Intake).
+void intake_texts(const std::string& line, Intake& in) {
+  auto trim = [](std::string t) {
+    const auto b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return std::string();
+    return t.substr(b, t.find_last_not_of(' ') - b + 1);
+  };
+  in.f1Text = trim(columns(line, 20, 8));
+  in.amadText = trim(columns(line, 28, 8));
+  in.lungText = trim(columns(line, 36, 2));
+  in.lettersText = line.size() > 35 ? trim(line.substr(35)) : std::string();
+}
+
+// Number of lines that hold one heading row or data row of ncols fields.
+int lines_per_row(FileKind kind, int ncols) {
+  if (kind == FileKind::activity || ncols <= kWideFieldsPerLine) return 1;
+  return (ncols + kWideFieldsPerLine - 1) / kWideFieldsPerLine;
+}
+
+// One logical row: the first line and its continuation lines, each continuation line's
+// fields placed after the first line's (lead columns + 60 fields of 11 columns).
+std::optional<std::string> logical_row(TextReader& in, int nlines, std::size_t lead) {
+  auto first = in.next();
+  if (!first) return std::nullopt;
+  std::string row = *first;
+  for (int k = 1; k < nlines; ++k) {
+    auto more = in.next();
+    if (!more) return std::nullopt;
+    row = pad(row, lead + static_cast<std::size_t>(11 * kWideFieldsPerLine * k)) + *more;
+  }
+  return row;
+}
+
+// The head up to and including the heading row.
+Head read_head_part(TextReader& in, FileKind kind, int maxDirLines) {
   Head h;
   auto fail = [&](HeadFault f) {
     h.fault = f;
@@ -87,6 +121,7 @@ std::optional<Head> read_head(std::string_view path, int maxDirLines) {
   h.intakeLine = *line;
   const char mode = h.counts.InMode;
   if (mode != 'g' && mode != 'h' && mode != 'j') return fail(HeadFault::bad_intake_mode);
+  intake_texts(*line, h.intake);
   if (!read_intake(*line, mode, h.intake)) return fail(HeadFault::bad_intake);
 
   for (int t = 0; t < h.counts.nTitle; ++t) {
@@ -98,18 +133,86 @@ std::optional<Head> read_head(std::string_view path, int maxDirLines) {
   h.hdrCount = delimiter + h.counts.nTitle + 3;
   h.recl = record_length(h.counts.nSOrg);
 
-  line = in.next();
+  const int ncols = h.counts.nSOrg + 1;
+  line = logical_row(in, lines_per_row(kind, ncols), kind == FileKind::activity ? 17 : 19);
   if (!line) return fail(HeadFault::ended_early);
   h.headingRow = *line;
-  for (int j = 1; j <= h.counts.nSOrg; ++j) h.srcNames.push_back(columns(*line, 11 * j + 10, 8));
-  if (!h.srcNames.empty() && h.srcNames.back()[7] == '$') h.srcNames.back()[7] = ' ';
+  const std::size_t width = kind == FileKind::activity ? 8 : 10;
+  for (int j = 1; j <= ncols; ++j) h.valueNames.push_back(columns(*line, 11 * j + 10, width));
+  if (kind == FileKind::activity) {
+    for (int j = 1; j <= h.counts.nSOrg; ++j) h.srcNames.push_back(h.valueNames[j - 1]);
+    if (!h.srcNames.empty() && h.srcNames.back()[7] == '$') h.srcNames.back()[7] = ' ';
+    if (h.valueNames.back()[7] == '$') h.valueNames.back()[7] = ' ';
+  }
+  return h;
+}
 
+}  // namespace
+
+std::optional<Head> read_head(std::string_view path, int maxDirLines) {
+  TextReader in;
+  if (!in.open(path)) return std::nullopt;
+  Head h = read_head_part(in, FileKind::activity, maxDirLines);
+  if (!h.ok()) return h;
   for (int n = 0; n < h.counts.nNuc; ++n) {
-    line = in.next();
-    if (!line) return fail(HeadFault::ended_early);
+    auto line = in.next();
+    if (!line) {
+      h.fault = HeadFault::ended_early;
+      h.faultLine = in.line_number();
+      return h;
+    }
     h.firstNuclides.push_back(columns(*line, 1, 7));
   }
   return h;
+}
+
+std::optional<Table> read_table(std::string_view path, FileKind kind, int maxDirLines) {
+  TextReader in;
+  if (!in.open(path)) return std::nullopt;
+  Table t;
+  t.kind = kind;
+  t.head = read_head_part(in, kind, maxDirLines);
+  if (!t.head.ok()) {
+    t.fault = TableFault::head;
+    t.faultLine = t.head.faultLine;
+    return t;
+  }
+  const Counts& c = t.head.counts;
+  t.ncols = c.nSOrg + 1;
+  for (const auto& n : t.head.valueNames) t.columnNames.push_back(rtrim(n));
+  const int nlines = lines_per_row(kind, t.ncols);
+  t.values.reserve(static_cast<std::size_t>(c.NumTim) * c.nNuc * t.ncols);
+  for (int k = 0; k < c.NumTim; ++k) {
+    for (int i = 0; i < c.nNuc; ++i) {
+      auto row = logical_row(in, nlines, 17);
+      if (!row) {
+        t.fault = TableFault::short_data;
+        t.faultLine = in.line_number();
+        return t;
+      }
+      if (k == 0) {
+        t.members.push_back(columns(*row, 1, 7));
+        if (i == 0) t.head.firstNuclides.clear();
+        t.head.firstNuclides.push_back(t.members.back());
+      }
+      try {
+        if (i == 0) t.times.push_back(ff::read_real_field(columns(*row, 8, 10), 3));
+        for (int j = 1; j <= t.ncols; ++j)
+          t.values.push_back(static_cast<float>(ff::read_real_field(columns(*row, 11 * j + 7, 11), 4)));
+      } catch (const std::exception&) {
+        t.fault = TableFault::unreadable;
+        t.faultLine = in.line_number();
+        return t;
+      }
+    }
+  }
+  while (auto more = in.next()) {
+    if (!rtrim(*more).empty()) {
+      t.extraRows = true;
+      break;
+    }
+  }
+  return t;
 }
 
 RowFault read_row(RecordFile& file, long recno, int nValues, Row& row) {

@@ -32,6 +32,10 @@ struct Intake {
   float amad = 0.0f;      // route "h"
   char lungLetter = ' ';  // route "h": lung class or absorption type
   char groupLetter = ' '; // route "h": exposure group
+  // The same fields as texts, cut by their columns and trimmed, for programs that show them as
+  // written: f1 (columns 20-27), AMAD (28-35), the lung letter (36-37) and every letter from
+  // column 36 (lung and exposure-group letters). A blank half-life shifts nothing.
+  std::string f1Text, amadText, lungText, lettersText;
 };
 
 enum class HeadFault {
@@ -55,6 +59,8 @@ struct Head {
   std::string headingRow;
   std::vector<std::string> srcNames;       // nSOrg names, 8 columns each
   std::vector<std::string> firstNuclides;  // names (7 columns) of the first nNuc data rows
+  // Names of all nSOrg + 1 value columns, the last being "Retained" (8 columns each).
+  std::vector<std::string> valueNames;
   int hdrCount = 0;  // records before the column heading row
   int recl = 0;      // record length of the file
   HeadFault fault = HeadFault::none;
@@ -85,5 +91,49 @@ enum class RowFault { none, missing, unreadable };
 
 // Reads data row recno with nValues value columns from an open activity file.
 RowFault read_row(RecordFile& file, long recno, int nValues, Row& row);
+
+// ---------------------------------------------------------------------------------------
+// Whole files, read in sequence: the activity file and the compartment activity file (.CPT).
+//
+// The compartment file has the activity file's head in 74-column records; its heading row is
+// "Nuclide  time      " and one 11-column field per compartment (a blank and a 10-character
+// name), then "Error %   "; its rows have the activity-file row layout with compartment
+// contents, the last value being the error per cent. The second count of its counts record is
+// the number of compartments, so its value columns are that count + 1. Heading and rows hold
+// at most kWideFieldsPerLine fields a line and go on in further lines (from column 1).
+
+enum class FileKind { activity, compartment };
+
+constexpr int kWideFieldsPerLine = 60;
+
+enum class TableFault {
+  none,
+  head,          // see head.fault
+  short_data,    // the file ends before NumTim time blocks
+  unreadable,    // a value or a time that cannot be read
+};
+
+struct Table {
+  FileKind kind = FileKind::activity;
+  Head head;
+  // Value column names, trimmed: activity file nSOrg names and "Retained" (8 columns each);
+  // compartment file the compartments (10 columns each) and "Error %".
+  std::vector<std::string> columnNames;
+  int ncols = 0;                      // nSOrg + 1
+  std::vector<std::string> members;   // nNuc names (7 columns) of the first block
+  std::vector<double> times;          // time of each block (first member's row)
+  std::vector<float> values;          // [block][member][column]
+  bool extraRows = false;             // rows follow the NumTim blocks (a compartment file of the
+                                      // transformations-only form holds two blocks)
+  TableFault fault = TableFault::none;
+  int faultLine = 0;
+  bool ok() const { return fault == TableFault::none; }
+  float value(int block, int member, int column) const {  // all 0-based
+    return values[(static_cast<std::size_t>(block) * members.size() + member) * ncols + column];
+  }
+};
+
+// Reads a whole activity or compartment file; nullopt when it cannot be opened.
+std::optional<Table> read_table(std::string_view path, FileKind kind, int maxDirLines);
 
 }  // namespace qiro::actfile

@@ -87,7 +87,14 @@ std::string DecayIndex::raw(std::int64_t n) { return read_padded(file_, path_, n
 NdxHead DecayIndex::head() {
   std::string rec = raw(1);
   FieldReader f{rec, path_, 1};
-  return NdxHead{f.integer(1, 4), f.integer(5, 8)};
+  NdxHead h{f.integer(1, 4), f.integer(5, 8)};
+  const std::int64_t held = file_.record_count();
+  if (h.first < 2 || h.first > h.last + 1 || h.last != held)
+    throw DecayError(Kind::bad_index,
+                     "record 1 of " + path_ + " gives nuclide records " + std::to_string(h.first) + " to " +
+                         std::to_string(h.last) + ", but the file holds " + std::to_string(held) + " records",
+                     path_, 1);
+  return h;
 }
 
 std::string DecayIndex::name_at(std::int64_t n) { return raw(n).substr(0, 7); }
@@ -251,6 +258,40 @@ int fission_flag(RadiationFile& rad, const NuclideDecay& d) {
   return 0;
 }
 
+// The radiation records of one nuclide against its index record (see RdDecay).
+void check_radiation_block(RadiationFile& rad, const NdxRec& r, const std::string& name) {
+  auto refuse = [&](const std::string& why) {
+    throw DecayError(Kind::bad_radiation, "radiation records of " + name + " do not match the index: " + why,
+                     rad.path(), 0, name);
+  };
+  const std::array<int, 5> counts = {r.nPhotLT10, r.nPhotGE10, r.nBeta, r.nElec, r.nAlpha};
+  long long used = r.SpFiss == 1 ? 1 : 0;
+  for (int c : counts) {
+    if (c < 0) refuse("a negative record count");
+    used += c;
+  }
+  // RadCnt counts the five groups and the fission record; other SpFiss values have no record.
+  if (r.RadOff < 0 || r.RadCnt < 0 || ((r.SpFiss == 0 || r.SpFiss == 1) && used != r.RadCnt))
+    refuse("the group counts add up to " + std::to_string(used) + " records, the index gives " +
+           std::to_string(r.RadCnt));
+  const std::int64_t end = static_cast<std::int64_t>(r.RadOff) + used;
+  if (used > 0 && end > rad.record_count())
+    refuse("records " + std::to_string(r.RadOff + 1) + " to " + std::to_string(end) + " lie beyond the end of " +
+           rad.path());
+  // Type codes that mark a group: photons 1 to 3, discrete electrons 6 or 7, alphas 8 (betas
+  // carry no code of their own that the programs rely on).
+  static constexpr std::array<std::array<int, 2>, 5> kCodes = {{{1, 3}, {1, 3}, {0, 9}, {6, 7}, {8, 8}}};
+  static constexpr std::array<const char*, 5> kGroups = {"photon", "photon", "beta", "electron", "alpha"};
+  std::int64_t n = r.RadOff;
+  for (int g = 0; g < 5; ++g)
+    for (int i = 0; i < counts[g]; ++i) {
+      const int code = rad.record(++n).ICODE;
+      if (code < kCodes[g][0] || code > kCodes[g][1])
+        refuse("record " + std::to_string(n) + " has type code " + std::to_string(code) + " where " +
+               (g == 4 ? "an " : "a ") + kGroups[g] + " record belongs");
+    }
+}
+
 }  // namespace
 
 DecayData RdDecay(DecayIndex& index, RadiationFile& rad, const std::vector<std::string>& names) {
@@ -264,6 +305,7 @@ DecayData RdDecay(DecayIndex& index, RadiationFile& rad, const std::vector<std::
       if (count > kMaxRadiations)
         throw DecayError(Kind::too_many_radiations, "too many radiations for nuclide " + name, index.path(), irec,
                          name);
+    check_radiation_block(rad, r, name);
     NuclideDecay d;
     d.name = name;
     d.halflife = r.HalfLife + " " + r.TUnit;

@@ -32,6 +32,8 @@ struct DecayError : std::runtime_error {
     too_many_radiations,  // RdDecay: a group count above kMaxRadiations (nuclide)
     too_many_points,      // beta spectrum with more than kMaxBetaPoints values (nuclide)
     no_atomic_number,     // SponFiss: element symbol not in its table (nuclide)
+    bad_index,            // record 1 states a range the file does not hold (file)
+    bad_radiation,        // RdDecay: a nuclide's radiation records do not match its index record (nuclide)
   };
   Kind kind;
   std::string file;
@@ -83,6 +85,8 @@ class DecayIndex {
   void close() { file_.close(); }
   const std::string& path() const { return path_; }
 
+  // Record 1; throws bad_index unless 2 <= first <= last + 1 and the file holds exactly last
+  // records (a line deleted or duplicated shifts every record after it).
   NdxHead head();
   // Columns 1-7 of record n, blank-padded to 7.
   std::string name_at(std::int64_t n);
@@ -113,6 +117,7 @@ class RadiationFile {
   void close() { file_.close(); }
   const std::string& path() const { return path_; }
   RadRec record(std::int64_t n);
+  std::int64_t record_count() const { return file_.record_count(); }
   // Records first+1 .. first+count (a nuclide's group: first = RadOff + the earlier counts).
   std::vector<RadRec> records(std::int64_t first, int count);
 
@@ -185,7 +190,12 @@ struct DecayData {
 
 // Reads the index records of the requested nuclides (names of 7 characters, letter case as
 // in the index) and decides their kind flags; reads a fission record when SpFiss is 1.
-// Throws DecayError not_found, too_many_radiations, no_atomic_number and the file errors.
+// Checks each nuclide's radiation records against its index record: the five group counts
+// (and the fission record) add up to RadCnt, the records lie inside the radiation file, and
+// the records of the photon, electron and alpha groups carry their type codes (1-3, 6-7, 8),
+// so that a radiation file with a line deleted or duplicated is refused.
+// Throws DecayError not_found, too_many_radiations, bad_radiation, no_atomic_number and the
+// file errors.
 DecayData RdDecay(DecayIndex& index, RadiationFile& rad, const std::vector<std::string>& names);
 
 // Text helper: s cut or blank-padded to n characters.

@@ -12,6 +12,7 @@ bool parse_row(const std::string& line, int line_no, std::size_t mass_first, Reg
   row.name = cols(line, 0, 8);
   row.lower = lower(row.name);
   row.line = line_no;
+  row.text = line;
   try {
     row.mass = ff::read_real_field(cols(line, mass_first, 20 - mass_first));
   } catch (const ff::FormatError&) {

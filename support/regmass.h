@@ -22,6 +22,7 @@ struct RegMassRow {
   std::string lower;  // lower-cased
   double mass = 0.0;  // kg
   int line = 0;       // line number in the file
+  std::string text;   // the line as read, for readers that show its columns
 };
 
 struct RegMassBlock {

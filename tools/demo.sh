@@ -155,6 +155,29 @@ while IFS= read -r stem; do
   [ -z "$e50" ] || echo "Age $age d ($stem): ${e50/Committed Dose/committed effective dose}"
 done < "${caselist[0]}"
 
+# External dose-rate grids of the demo nuclides (PLORINE) for the three geometries HALBERN's
+# external mode reads: air submersion, soil surface, infinitely thick soil. The list EXTDEMO.INP
+# holds the nuclides in the order of the grid index. An existing grid file is rewritten.
+if [ -x "$prefix/bin/plorine" ]; then
+  echo
+  cp "$prefix/dat/ext/EXTDEMO.INP" .
+  for geometry in "a dfful.sub" "s s dffulsur.grd" "s v I dffulinf.grd"; do
+    grid=${geometry##* }
+    answers=$(printf 'f\nEXTDEMO\n%s\n' "${geometry% *}" | tr ' ' '\n')
+    [ -e "$prefix/dat/ext/$grid" ] && answers+=$'\nn\ny'
+    status=0
+    printf '%s\n' "$answers" | "../../bin/plorine" > "$console" 2>&1 || status=$?
+    if [ $status -ne 0 ]; then
+      echo "  plorine ($grid) FAILED (exit status $status). Its messages:"
+      sed 's/\r$//; s/^/    /' "$console"
+      rm -f EXTDEMO.INP
+      exit 1
+    fi
+    echo "  plorine: $prefix/dat/ext/$grid"
+  done
+  rm -f EXTDEMO.INP
+fi
+
 # As the batch runner does at the end of a batch, its control files go.
 rm -f -- \$BATCH.DI[R] \$casedat.in[p] \$StemNam.DI[R]
 exit 0

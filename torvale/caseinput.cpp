@@ -40,6 +40,15 @@ std::optional<double> real_field(const std::string& text) {
   }
 }
 
+// An age at intake in days: a whole number of 0 or more. A blank field is no age (a fixed
+// field would read it as 0, a newborn case nobody asked for).
+std::optional<long long> age_field(const std::string& text) {
+  if (rtrim(text).empty()) return std::nullopt;
+  const auto a = int_field(text);
+  if (!a || *a < 0 || *a > 2147483647LL) return std::nullopt;
+  return a;
+}
+
 [[noreturn]] void ages_count_error(RunContext& ctx, const std::string& routine, long long n) {
   fatal(ctx, {" **** FATAL ERROR in subr. " + routine + ": the number of ages at intake is" + ff::fmt("(I6)", n) + ";",
               "      it must lie between 1 and 10 ****"});
@@ -151,8 +160,13 @@ int element_number(const std::string& symbol) {
 namespace {
 
 // The element check of one name: symbol, stable flag and (for mass 0) the cut name.
-// Returns false when the mass part is not a number of at most 3 digits.
-bool split_name(std::string& name, std::string& symbol, bool& stable) {
+enum class NameForm {
+  ok,
+  bad_mass,     // the mass part is not a number of at most 3 digits
+  bad_element,  // no hyphen, but more than an element symbol ("SrInf", "Sr  0")
+};
+
+NameForm split_name(std::string& name, std::string& symbol, bool& stable) {
   const std::string n7 = pad(name, 7);
   int n = static_cast<int>(rtrim(n7).size());
   if (n > 0 && !std::isdigit(static_cast<unsigned char>(n7[n - 1]))) --n;
@@ -163,21 +177,24 @@ bool split_name(std::string& name, std::string& symbol, bool& stable) {
     start = 3;
   symbol = n7.substr(0, 2);
   if (start == 0) {
+    // A stable element is written as its symbol alone: anything after it would end up in
+    // the case's file names.
+    if (!rtrim(n7.substr(2)).empty() || symbol[0] == ' ') return NameForm::bad_element;
     stable = true;
     if (symbol[1] == ' ') symbol[1] = '-';
-    return true;
+    return NameForm::ok;
   }
   const int len = n - start;
-  if (len < 1 || len > 3) return false;
+  if (len < 1 || len > 3) return NameForm::bad_mass;
   const std::string mass = n7.substr(start, len);
   for (char c : mass)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    if (!std::isdigit(static_cast<unsigned char>(c))) return NameForm::bad_mass;
   if (std::stoi(mass) == 0) {
     stable = true;
     name = symbol[1] == '-' ? symbol.substr(0, 1) : symbol;
     name = pad(name, 7);
   }
-  return true;
+  return NameForm::ok;
 }
 
 }  // namespace
@@ -188,16 +205,18 @@ void NUCIN(RunContext& ctx, CaseData& cs) {
     std::string symbol;
     bool stable = false;
     std::string name = cs.parent;
-    const bool readable = split_name(name, symbol, stable);
-    if (readable && element_number(symbol) > 0) {
+    const NameForm form = split_name(name, symbol, stable);
+    if (form == NameForm::ok && element_number(symbol) > 0) {
       cs.parent = pad(name, 7);
       cs.stable = stable;
       break;
     }
-    if (readable)
+    if (form == NameForm::ok)
       show(ctx, " Element " + symbol + " does not exist.");
-    else
+    else if (form == NameForm::bad_mass)
       show(ctx, " Nuclide name " + rtrim(cs.parent) + " has no mass number of 1 to 3 digits.");
+    else
+      show(ctx, " Nuclide name " + rtrim(cs.parent) + " is neither a nuclide (as Sr-90) nor an element symbol (as Sr).");
     if (ctx.batch || !ctx.console) fatal(ctx, {" TORVALE execution is terminated."});
     show_prompt(ctx, " Input desired element or <Enter> to quit -> ");
     const std::string answer = read_answer(ctx);
@@ -253,8 +272,9 @@ void EXPOSURE(RunContext& ctx, CaseData& cs) {
     for (int i = 1; i <= cs.nexp; ++i) {
       const size_t at = static_cast<size_t>(i + 1);
       if (at >= lines->size()) read_error(ctx, "EXPOSURE", path, i + 2, "age missing");
-      const auto a = int_field((*lines)[at].substr(0, std::min<size_t>(5, (*lines)[at].size())));
-      if (!a || *a < 0) read_error(ctx, "EXPOSURE", path, i + 2, "the age cannot be read");
+      const std::string field = (*lines)[at].substr(0, std::min<size_t>(5, (*lines)[at].size()));
+      const auto a = age_field(field);
+      if (!a) read_error(ctx, "EXPOSURE", path, i + 2, "the age cannot be read");
       cs.ages[i] = static_cast<int>(*a);
     }
     cs.DefAges = true;
@@ -275,8 +295,8 @@ void EXPOSURE(RunContext& ctx, CaseData& cs) {
     for (;;) {
       show_prompt(ctx, " " + ff::fmt("(I3)", i) + "- age (d) -> ");
       const std::string answer = read_answer(ctx);
-      const auto a = int_field(answer.substr(0, std::min<size_t>(6, answer.size())));
-      if (a && *a >= 0 && *a < 100000) {
+      const auto a = age_field(answer.substr(0, std::min<size_t>(6, answer.size())));
+      if (a && *a < 100000) {
         cs.ages[i] = static_cast<int>(*a);
         break;
       }
@@ -517,8 +537,8 @@ void read_casedat(RunContext& ctx, ModelState& model, const std::vector<std::str
   if (records.size() < 3) casedat_error(ctx, 3, "the record is missing.");
   const std::string r3 = pad(records[2], 50);
   for (int i = 1; i <= cs.nexp; ++i) {
-    const auto a = int_field(r3.substr(static_cast<size_t>(5 * (i - 1)), 5));
-    if (!a || *a < 0) casedat_error(ctx, 3, "age " + std::to_string(i) + " cannot be read.");
+    const auto a = age_field(r3.substr(static_cast<size_t>(5 * (i - 1)), 5));
+    if (!a) casedat_error(ctx, 3, "age " + std::to_string(i) + " cannot be read.");
     cs.ages[i] = static_cast<int>(*a);
   }
 

@@ -1,16 +1,18 @@
-// The decay chain of a case: member 1 is the parent. Built by BLDCHN from the decay-data
-// index and read by the model assembly, the solver and the file writers.
+// The decay chain of a case: member 1 is the parent. Built by BLDCHN through the shared chain
+// builder (support/decaychain.h) and read by the model assembly, the solver and the writers.
 // (This struct may grow; the fields below keep their names and meaning.)
 #pragma once
 #include <array>
 #include <string>
 #include <vector>
 
+#include "support/decaychain.h"
 #include "torvale/context.h"
+#include "support/limits.h"
 
 namespace qiro::torvale {
 
-constexpr int kMaxMembers = 30;       // members computed
+constexpr int kMaxMembers = kMaxChainMembers;  // members computed
 constexpr int kMaxBuildMembers = 50;  // members while the chain is built
 
 template <class T>
@@ -49,7 +51,6 @@ struct Chain {
 void BLDCHN(RunContext& ctx, Chain& chain, int& Trunc, const std::string& IndexPath);
 
 // Routines of BLDCHN, callable on their own.
-void CKORDER(RunContext& ctx, Chain& chain);
 void PARENTS(Chain& chain);
 void CHNLIST(RunContext& ctx, const Chain& chain);
 void ingrowth_parents(Chain& chain);
@@ -57,7 +58,7 @@ void ingrowth_parents(Chain& chain);
 void table_100y(RunContext& ctx, Chain& chain, bool show);
 
 // Machine epsilon of the series branch of EXPINT (what MACHEPS finds: 2^-53).
-constexpr double kMachEps = 0x1p-53;
+constexpr double kMachEps = decay::kMachEps;
 // Activity ratio A_m(t)/A_1(0) and its integral over 0..t (days), summed over every decay path.
 // Stays finite and exact when members of a path have equal or close decay constants.
 void BATEMAN(const Chain& chain, float& A, float& AI, double t, int m, double eps = kMachEps);

@@ -25,20 +25,6 @@ char to_lower(char c) { return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : 
   stop_run(1);
 }
 
-struct UnitFactor {
-  const char* code;
-  double days;
-};
-// Days per unit, in the order the codes are tested.
-constexpr UnitFactor kUnits[] = {
-    {"ys", 1.157407e-29}, {"zs", 1.157407e-26}, {"as", 1.157407e-23}, {"fs", 1.157407e-20},
-    {"ps", 1.157407e-17}, {"ns", 1.157407e-14}, {"us", 1.157407e-11}, {"ms", 1.157407e-8},
-    {"s ", 1.157407e-5},  {"m ", 6.94444e-4},   {"h ", 4.16667e-2},   {"d ", 1.0},
-    {"y ", 365.2425},     {"ky", 3.652425e5},   {"My", 3.652425e8},   {"Gy", 3.652425e11},
-    {"Ty", 3.652425e14},  {"Py", 3.652425e17},  {"Ey", 3.652425e20},  {"Zy", 3.652425e23},
-    {"Yy", 3.652425e26},
-};
-
 }  // namespace
 
 std::string NUCCASE(std::string_view name) {
@@ -55,34 +41,20 @@ std::string NUCCASE(std::string_view name) {
   return n;
 }
 
-double unit_factor(std::string_view TUnit) {
-  const std::string code = pad(TUnit, 2);
-  for (const auto& u : kUnits)
-    if (code == u.code) return u.days;
-  return 0.0;
+double Timest(RunContext& ctx, std::string_view HalfLife, std::string_view TUnit, std::string_view nuclide) {
+  try {
+    return decay::Timest(HalfLife, TUnit, nuclide);
+  } catch (const decay::ChainError& e) {
+    timest_failed(ctx, e);
+  }
 }
 
-double Timest(RunContext& ctx, std::string_view HalfLife, std::string_view TUnit, std::string_view nuclide) {
-  const std::string code = pad(TUnit, 2);
-  const double factor = unit_factor(code);
-  if (factor == 0.0) console_stop(ctx, "Error in Timest; can not translate time units " + code);
-  const std::string text = pad(HalfLife, 8);
-  double value = 0.0;
-  bool ok = text.find_first_not_of(' ') != std::string::npos;
-  if (ok) {
-    try {
-      value = ff::read_real_field(text, 0);
-    } catch (const ff::FormatError&) {
-      ok = false;
-    }
-  }
-  const double days = value * factor;
-  if (!ok || !(value > 0.0) || !std::isfinite(days) || !(days > 0.0)) {
-    std::string who = nuclide.empty() ? std::string() : " of nuclide " + rtrim(nuclide);
-    fatal(ctx, {" **** FATAL ERROR in subr. Timest: half-life" + who + " is not a number above zero;",
-                "      half-life text '" + text + "', unit '" + code + "' ****"});
-  }
-  return days;
+void timest_failed(RunContext& ctx, const decay::ChainError& e) {
+  if (e.kind == decay::ChainError::Kind::unknown_unit)
+    console_stop(ctx, "Error in Timest; can not translate time units " + e.text);
+  const std::string who = e.nuclide.empty() ? std::string() : " of nuclide " + e.nuclide;
+  fatal(ctx, {" **** FATAL ERROR in subr. Timest: half-life" + who + " is not a number above zero;",
+              "      half-life text '" + e.text + "', unit '" + e.unit + "' ****"});
 }
 
 std::string NUCFORM(std::string_view name, char C1, char C2, int AgeIdx) {

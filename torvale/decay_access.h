@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/decaychain.h"
 #include "support/decaydata.h"
 #include "support/text.h"
 #include "torvale/context.h"
@@ -19,8 +20,8 @@ namespace qiro::torvale {
 std::string NUCCASE(std::string_view name);
 
 // Days per unit of a two-character half-life unit code (exact, case-sensitive); 0 for an
-// unknown code.
-double unit_factor(std::string_view TUnit);
+// unknown code. The shared table (support/decaychain.h).
+using decay::unit_factor;
 
 // Half-life in days of the 8-character text in the given unit. An unknown unit writes
 // "Error in Timest; can not translate time units " + code and ends the run; a text that is
@@ -28,6 +29,8 @@ double unit_factor(std::string_view TUnit);
 // given).
 double Timest(RunContext& ctx, std::string_view HalfLife, std::string_view TUnit,
               std::string_view nuclide = {});
+// TORVALE's message for a half-life fault of the shared table; ends the run.
+[[noreturn]] void timest_failed(RunContext& ctx, const decay::ChainError& e);
 
 // Case stem of one age at intake (8 characters).
 std::string NUCFORM(std::string_view name, char C1, char C2, int AgeIdx);

@@ -1,6 +1,7 @@
 #include "torvale/deffile.h"
 
 #include "platform/fortran_format.h"
+#include "support/agetransfers.h"
 #include "torvale/model_state.h"
 #include "torvale/modelfile.h"
 
@@ -8,16 +9,18 @@ namespace qiro::torvale {
 
 DefFile::DefFile(RunContext& ctx, const std::string& path, const std::string& routine) : in_(ctx, path, routine) {
   in_.line("in the header");
-  const int nage = in_.number(columns(in_.line("in the header"), 1, 3), "the number of age groups");
+  const auto count = agetrans::age_count(in_.line("in the header"));
+  if (!count) in_.fail("the number of age groups cannot be read");
+  const int nage = *count;
   if (nage < 1 || nage > kMaxGridAges)
     in_.fail("number of age groups" + ff::fmt("(I4)", nage) + " is outside 1 to 10");
-  for (int k = 0; k < 3; ++k) in_.line("in the header");
+  for (int k = 0; k < agetrans::kHeaderLinesAfterCount; ++k) in_.line("in the header");
   for (int k = 0; k < nage; ++k) {
-    const std::string l = in_.line("in the header");
-    const int age = in_.number(columns(l, 1, 5), "the age");
-    if (!ages_.empty() && age <= ages_.back()) in_.fail("the ages of the age groups do not ascend");
-    ages_.push_back(age);
-    labels_.push_back(columns(l, 7, 8));
+    const auto a = agetrans::age_line(in_.line("in the header"));
+    if (!a) in_.fail("the age cannot be read");
+    if (!ages_.empty() && a->age <= ages_.back()) in_.fail("the ages of the age groups do not ascend");
+    ages_.push_back(a->age);
+    labels_.push_back(a->label);
   }
 }
 
@@ -27,15 +30,19 @@ bool DefFile::next(DefTransfer& t, bool with_rates, bool end_ok) {
     if (end_ok) return false;
     in_.fail("end of file before the end line \"EOF Data\"");
   }
-  if (columns(*l, 1, 8) == "EOF Data") return false;
+  if (agetrans::is_end_line(*l)) return false;
   if (++count_ > kMaxTransferLines)
     in_.fail("more than" + ff::fmt("(I4)", kMaxTransferLines) + " transfer lines before \"EOF Data\"");
-  t.donor = columns(*l, 1, 10);
-  t.receiver = columns(*l, 13, 10);
+  const agetrans::Transfer names = agetrans::transfer_names(*l);
+  t.donor = names.donor;
+  t.receiver = names.receiver;
   t.rates.clear();
   if (with_rates)
-    for (int k = 0; k < nage(); ++k)
-      t.rates.push_back(in_.real(columns(*l, 23 + 11 * k, 11), "rate" + ff::fmt("(I3)", k + 1)));
+    for (int k = 0; k < nage(); ++k) {
+      const auto v = agetrans::transfer_rate(*l, k);
+      if (!v) in_.fail("rate" + ff::fmt("(I3)", k + 1) + " cannot be read");
+      t.rates.push_back(static_cast<float>(*v));
+    }
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/clock100.h"
 #include "torvale/chain.h"
 #include "torvale/context.h"
 #include "torvale/model_state.h"
@@ -31,14 +32,9 @@ struct MachEps {
 };
 MachEps MACHEPS();
 
-// Elapsed-time clock in hundredths of a second: the first call returns 0, later calls the
-// time since the previous call (a midnight passed adds one day).
-struct Clock100State {
-  ClockSource source = system_clock_source();
-  bool started = false;
-  long prev = 0;
-};
-int Clock100(Clock100State& st);
+// The elapsed-time clock lives in the support library.
+using qiro::Clock100;
+using qiro::Clock100State;
 
 // ONESTEP: one compartment over one step. A0 content at the start, R mean inflow rate,
 // k removal rate, dt step length; A content at the end, Q integral of the content over the step.

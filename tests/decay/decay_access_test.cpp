@@ -32,7 +32,8 @@ TEST(DecayAccess, HalfLifeInDays) {
                         Case{"1 0", "m ", 10 * 6.94444e-4}, Case{"2", "ky", 2 * 3.652425e5}})
     EXPECT_DOUBLE_EQ(Timest(run.ctx, c.text, c.unit), c.days) << c.text << c.unit;
   EXPECT_EQ(unit_factor("My"), 3.652425e8);
-  EXPECT_EQ(unit_factor("my"), 0.0);
+  EXPECT_EQ(unit_factor("my"), 3.652425e8);  // the lower-case codes of the decay data sets
+  EXPECT_EQ(unit_factor("MY"), 0.0);
 }
 
 TEST(DecayAccess, HalfLifeFailuresStop) {

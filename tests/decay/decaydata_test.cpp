@@ -38,8 +38,8 @@ TEST_F(DecayData, NucFindOnSmallAndEmptyIndexes) {
   EXPECT_EQ(ndx.NucFind("Sr-90"), 2);
   EXPECT_EQ(ndx.NucFind("Sr-89"), 0);
   EXPECT_EQ(ndx.NucFind("Y-90"), 0);
-  // Last record below the first: nothing is found, no record beyond the head is read.
-  decay::DecayIndex empty(put("empty.ndx", index_file({a, b}, 3, 2)));
+  // An index of no nuclide (last record below the first): nothing is found.
+  decay::DecayIndex empty(put("empty.ndx", index_file({}, 2, 1)));
   EXPECT_EQ(empty.NucFind("Sr-90"), 0);
   EXPECT_EQ(empty.NucFind("Y-90"), 0);
   // The viewer's search removes leading blanks of the record name.
@@ -176,9 +176,12 @@ TEST_F(DecayData, LineFeedFilesReadAlike) {
 TEST_F(DecayData, GroupLimitIsFourThousand) {
   IndexRow ok{"Ab-1"}, over{"Ab-2"};
   ok.counts[3] = 4000;
+  ok.RadCnt = 4000;
   over.counts[1] = 4001;
+  std::string electrons;
+  for (int k = 0; k < 4000; ++k) electrons += "6 1.00000E+00 1.00000E-02\r\n";
   decay::DecayIndex ndx(put("lim.ndx", index_file({ok, over})));
-  decay::RadiationFile rad(fixture("rad"));
+  decay::RadiationFile rad(put("lim.rad", electrons));
   EXPECT_EQ(decay::RdDecay(ndx, rad, {"Ab-1"}).nuclides.at(0).nElec, 4000);
   try {
     decay::RdDecay(ndx, rad, {"Ab-1", "Ab-2"});
@@ -202,7 +205,7 @@ TEST_F(DecayData, FailuresNameTheirCause) {
   const std::string shortfile = put("short.ndx", index_file({IndexRow{"Ab-1"}}, 2, 9));
   const std::vector<Case> cases = {
       {"missing file", [&] { decay::DecayIndex x(root_.string() + "/none.ndx"); }, Kind::open_failed},
-      {"head beyond the end", [&] { decay::DecayIndex(shortfile).NucFind("Zz-9"); }, Kind::missing_record},
+      {"head beyond the end", [&] { decay::DecayIndex(shortfile).NucFind("Zz-9"); }, Kind::bad_index},
       {"unreadable field",
        [&] {
          decay::DecayIndex x(badfile);
@@ -234,6 +237,82 @@ TEST_F(DecayData, FailuresNameTheirCause) {
       EXPECT_EQ(e.kind, c.kind) << e.what();
     }
   }
+}
+
+// Damaged copies of the fixture set: a line deleted or duplicated shifts every record after it,
+// and the index's own counts must hold.
+TEST_F(DecayData, ShiftedOrInconsistentFilesAreRefused) {
+  auto lines_of = [](const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+      const std::size_t nl = bytes.find('\n', at);
+      out.push_back(bytes.substr(at, nl - at + 1));
+      at = nl + 1;
+    }
+    return out;
+  };
+  auto join = [](const std::vector<std::string>& l) {
+    std::string s;
+    for (const auto& x : l) s += x;
+    return s;
+  };
+  const auto ndx = lines_of(slurp(fixture("ndx")));
+  const auto rad = lines_of(slurp(fixture("rad")));
+  auto without = [](std::vector<std::string> l, std::size_t k) {
+    l.erase(l.begin() + static_cast<long>(k));
+    return l;
+  };
+  auto doubled = [](std::vector<std::string> l, std::size_t k) {
+    l.insert(l.begin() + static_cast<long>(k), l[k]);
+    return l;
+  };
+  IndexRow wrong_count{"Ab-1"};
+  wrong_count.counts[1] = 2;
+  wrong_count.RadOff = 1;
+  wrong_count.RadCnt = 3;  // two photon records, but three counted
+  IndexRow beyond{"Ab-1"};
+  beyond.counts[4] = 2;
+  beyond.RadOff = 29;
+  beyond.RadCnt = 2;  // records 30 and 31; the file holds 30
+  const std::vector<std::string> all = {"Am-241", "Ba-137m", "Cf-252", "Cs-137", "Pu-240", "Sr-90", "Y-90"};
+  struct Case {
+    const char* what;
+    std::string index, radiation;
+    std::vector<std::string> nuclides;
+    Kind kind;
+    const char* message;  // start of the message
+  };
+  const std::vector<Case> cases = {
+      {"index line duplicated", join(doubled(ndx, 5)), join(rad), {"Sr-90"}, Kind::bad_index,
+       "record 1 of "},
+      {"index line deleted", join(without(ndx, 5)), join(rad), {"Sr-90"}, Kind::bad_index, "record 1 of "},
+      {"radiation line deleted", join(ndx), join(without(rad, 3)), all, Kind::bad_radiation,
+       "radiation records of Am-241  do not match the index: record 4 has type code 6 where a photon"},
+      {"radiation line duplicated", join(ndx), join(doubled(rad, 6)), all, Kind::bad_radiation,
+       "radiation records of Ba-137m do not match the index: record 10 has type code 8 where a photon"},
+      {"counts that do not add up", index_file({wrong_count}), join(rad), {"Ab-1"}, Kind::bad_radiation,
+       "radiation records of Ab-1    do not match the index: the group counts add up to 2 records, the index "
+       "gives 3"},
+      {"records beyond the end", index_file({beyond}), join(rad), {"Ab-1"}, Kind::bad_radiation,
+       "radiation records of Ab-1    do not match the index: records 30 to 31 lie beyond the end of "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      decay::DecayIndex x(put("d.ndx", c.index));
+      decay::RadiationFile r(put("d.rad", c.radiation));
+      decay::RdDecay(x, r, c.nuclides);
+      ADD_FAILURE() << "no error";
+    } catch (const DecayError& e) {
+      EXPECT_EQ(e.kind, c.kind) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+  // The undamaged set reads.
+  decay::DecayIndex x(fixture("ndx"));
+  decay::RadiationFile r(fixture("rad"));
+  EXPECT_EQ(decay::RdDecay(x, r, all).nuclides.size(), all.size());
 }
 
 }  // namespace

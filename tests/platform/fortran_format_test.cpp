@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -288,6 +289,21 @@ TEST(FortranFormat, DeeplyNestedGroupsAreAnErrorNotACrash) {
   auto nested = [](int depth) { return std::string(depth, '(') + "I3" + std::string(depth, ')'); };
   EXPECT_EQ(ff::fmt(nested(20), 5), "  5");
   EXPECT_THROW(ff::Format(nested(100000)), ff::FormatError);
+}
+
+TEST(FortranFormat, TheWorkOfOneFormatIsBounded) {
+  // Nested repeat counts multiply; such texts end at once with a FormatError.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_THROW(ff::fmt("(9999(9999(9999X)))"), ff::FormatError);
+  EXPECT_THROW(ff::fmt("(99999(99999('a')))"), ff::FormatError);
+  int i = 0;
+  EXPECT_THROW(ff::read("(9999(9999(9999X)),I1)", "1", i), ff::FormatError);
+  EXPECT_THROW(ff::fmt("(99999(99999()))"), ff::FormatError);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  // Long statements of real use stay well inside the bound.
+  std::vector<ff::Item> many(20000, ff::Item(1.5));
+  EXPECT_EQ(ff::write_records("(1P,8E12.4)", many).size(), 2500u);
+  EXPECT_EQ(ff::fmt("(999(999X),'|')").size(), 998002u);
 }
 
 TEST(FortranFormat, NonFiniteValuesDoNotBreakTheLayout) {

@@ -198,6 +198,52 @@ TEST(CaseDat, RefusedCasesStopWithTheirMessage) {
   }
 }
 
+TEST(CaseDat, NamesAndAgesThatWouldGiveWrongCasesAreRefused) {
+  struct Row {
+    const char* r1;
+    const char* ages;
+    const char* message;
+  };
+  const std::vector<Row> table = {
+      {"SrInf   g A  0 s  1", "  100", "Nuclide name SrInf is neither a nuclide (as Sr-90) nor an element symbol (as Sr)."},
+      {"Sr  0   g A  0 s  1", "  100", "Nuclide name Sr  0 is neither a nuclide (as Sr-90) nor an element symbol (as Sr)."},
+      {" Sr     g A  0 s  1", "  100", "is neither a nuclide"},
+      {"Sr-9x9  g A  0 s  1", "  100", "has no mass number of 1 to 3 digits."},
+      {"Sr      g A  0 s  2", "  100", "record 3 of $CASEDAT.INP: age 2 cannot be read."},
+      {"Sr      g A  0 s  2", "       7300", "record 3 of $CASEDAT.INP: age 1 cannot be read."},
+      {"Sr      g A  0 s  1", "  1x0", "record 3 of $CASEDAT.INP: age 1 cannot be read."},
+      {"Sr      g A  0 s  1", "  -10", "record 3 of $CASEDAT.INP: age 1 cannot be read."},
+  };
+  for (const auto& r : table) {
+    torvale_test::ScriptedConsole sc;
+    sc.ctx.batch = true;
+    qt::ModelState model;
+    qt::CaseData cs;
+    auto records = casedat(r.r1);
+    records[2] = r.ages;
+    EXPECT_THROW(qt::read_casedat(sc.ctx, model, records, cs), qiro::Stop) << r.r1 << "|" << r.ages;
+    EXPECT_NE(sc.out.str().find(r.message), std::string::npos) << sc.out.str();
+  }
+  // What the files allow still reads: a symbol alone, mass 0, a metastable letter.
+  for (const char* name : {"H       ", "Sr-0    "}) {
+    torvale_test::ScriptedConsole sc;
+    sc.ctx.batch = true;
+    qt::ModelState model;
+    qt::CaseData cs;
+    auto records = casedat(std::string(name) + "g A  0 s  1");
+    qt::read_casedat(sc.ctx, model, records, cs);
+    EXPECT_TRUE(cs.stable) << name;
+  }
+}
+
+TEST(Dialog, ABlankAgeIsAskedAgain) {
+  torvale_test::ScriptedConsole sc("n\n1\n\n365\n");
+  qt::CaseData cs;
+  qt::EXPOSURE(sc.ctx, cs);
+  EXPECT_EQ(cs.ages[1], 365);
+  EXPECT_NE(sc.out.str().find("  Incorrect response, try again."), std::string::npos);
+}
+
 TEST(Dialog, TypedAgesDoseRouteAndTitles) {
   // Wrong answer to the age-file question first, then "n"; 2 ages; a wrong dose letter;
   // equivalent dose by default; compartments yes; ingestion; two titles and a blank line.
