@@ -185,17 +185,8 @@ class CursesDevice final : public Device {
     text = utf8_ ? cp437_to_utf8(text) : ascii(text);
     for (char& c : text)
       if (static_cast<unsigned char>(c) < 32) c = ' ';
-    std::string seq;
-    if (has_cap("tsl")) {
-      append_cap(seq, "tsl");
-      seq += text;
-      if (has_cap("fsl"))
-        append_cap(seq, "fsl");
-      else
-        seq += '\a';
-    } else {
-      seq = "\x1b]2;" + text + "\a";
-    }
+    // The window title by OSC 2, which every terminal with a title understands.
+    const std::string seq = "\x1b]2;" + text + "\a";
     write_raw(seq);
   }
 
