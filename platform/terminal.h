@@ -34,6 +34,9 @@
 // corner, line, corner). The real terminal shows them as Unicode, or as ASCII look-alikes
 // (+ - | << >> < ^ v) when the locale is not UTF-8.
 //
+// A Screen belongs to one thread: a program that repaints from a second thread hands the work
+// to the thread that owns the Screen.
+//
 // Keys are the codes of platform/keys.h. When input ends for good (no terminal, hang-up, a
 // FakeDevice with no keys left) every reading call ends the run: a line on standard error after
 // the terminal is restored, and qiro::Stop with status 1.
