@@ -153,6 +153,11 @@ class Screen {
   void print(std::string_view cp437);
   // locate(row, col) + print(text).
   void write_at(int row, int col, std::string_view cp437);
+  // The cursor to column 1 of the next row; on the last row the screen scrolls up one row
+  // first (the new last row blank in the current colour), as a console does at a line end.
+  void newline();
+  // Rows top..bottom move up by one; the bottom row becomes blank in the current colour.
+  void scroll_up(int top, int bottom);
   // Text at row, col in the given colours; cursor and current colour stay as they are. Cut at
   // the right edge.
   void put(int row, int col, std::string_view cp437, int fg, int bg);
