@@ -170,10 +170,12 @@ if [ -x "$prefix/bin/plorine" ]; then
     if [ $status -ne 0 ]; then
       echo "  plorine ($grid) FAILED (exit status $status). Its messages:"
       sed 's/\r$//; s/^/    /' "$console"
+      rm -f EXTDEMO.INP
       exit 1
     fi
     echo "  plorine: $prefix/dat/ext/$grid"
   done
+  rm -f EXTDEMO.INP
 fi
 
 # As the batch runner does at the end of a batch, its control files go.
