@@ -212,7 +212,7 @@ TEST_F(Tabulators, ScreensAtTheirWaits) {
              &shot);
   EXPECT_EQ(shot, golden("nustav32-start"));
   run_screen(work, "sovath32", {{"Press any key to return to the QIRO Menu.", kEnter}}, 0, &shot);
-  EXPECT_EQ(shot, golden("sovath32-end", stems[1]));
+  EXPECT_EQ(shot, golden("sovath32-end", "'" + work.string() + "' " + stems[1]));
 }
 
 }  // namespace

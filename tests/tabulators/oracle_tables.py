@@ -260,6 +260,20 @@ def eud_rows(act, bld):
     return out
 
 
+def same_row(got, want):
+    """Equal as printed; fields of noise below 1E-30 (interpolation of a series that has died
+    away, in single precision) count as equal."""
+    if got == want:
+        return True
+    if got is None or len(got) != len(want):
+        return False
+    for c in range(8, len(want), 10):
+        g, w = got[c:c + 10], want[c:c + 10]
+        if g != w and not (abs(num(g)) < 1e-30 and abs(num(w)) < 1e-30):
+            return False
+    return got[:8] == want[:8]
+
+
 def check_eud(work, stem, bld):
     bad = []
     act = read_act(find(work, stem + ".ACT"))
@@ -270,7 +284,7 @@ def check_eud(work, stem, bld):
             at += 1
         at += 2
         for r in rows:
-            if at >= len(out) or out[at] != r:
+            if at >= len(out) or not same_row(out[at], r):
                 bad.append("EUD line %d: %r, oracle %r" % (at + 1, out[at] if at < len(out) else None, r))
             at += 1
     if at != len(out):
