@@ -5,7 +5,6 @@
 #include "gundra/integral.h"
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
 
 namespace qiro::gundra {
 namespace {
@@ -60,13 +59,11 @@ void DbOut(State& st, int k, float TEnd) {
   const bool exists = fs::file_exists(name);
   TextWriter w;
   if (!w.open(name, TextWriter::Mode::append)) {
-    both(st, " **** FATAL ERROR in subr. DbOut: database file " + name + " could not be opened. ****");
-    stop_with_code("1");
+    fatal(st, " **** FATAL ERROR in subr. DbOut: database file " + name + " could not be opened. ****");
   }
   if (!exists) {
     if (mode != 'h' && mode != 'g' && mode != 'j') {
-      both(st, std::string(" Intake mode ") + mode + " is not defined.");
-      stop_with_code("1");
+      fatal(st, std::string(" Intake mode ") + mode + " is not defined.");
     }
     const std::string Q = st.SeeKind == "EQUIVALENT DOSE" ? "Equivalent Dose per Unit Intake (Sv/Bq)"
                                                           : "Absorbed Dose per Unit Intake (Gy/Bq)";

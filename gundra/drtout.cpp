@@ -7,7 +7,6 @@
 #include "gundra/integral.h"
 #include "gundra/seein.h"
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
 
 namespace qiro::gundra {
 namespace {
@@ -55,8 +54,7 @@ void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::stri
 
   TextWriter w;
   if (!w.open(st.DrtTemp[k], TextWriter::Mode::append_existing)) {
-    both(st, " **** FATAL ERROR: dose rate output file " + rtrim(st.DrtFile[k]) + " could not be opened. ****");
-    stop_with_code("1");
+    fatal(st, " **** FATAL ERROR: dose rate output file " + rtrim(st.DrtFile[k]) + " could not be opened. ****");
   }
   const int T = st.NumTim[k];
   const Texts x = TextsOf(st);
@@ -131,7 +129,7 @@ void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::stri
   }
   // B13, B14: effective dose and remainder.
   const bool split = GT2Sig(MaxRemDose, MaxWtDose);
-  auto sv_block = [&](const std::string& head, const Arr<float, kMaxTim>& rates, const char* what) {
+  auto sv_block = [&](const std::string& head, const Arr<float, kMaxTimeBlocks>& rates, const char* what) {
     w.write_line(head);
     std::vector<float> v(rates.begin() + 1, rates.begin() + 1 + T);
     table(w, v);

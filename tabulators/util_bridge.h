@@ -1,5 +1,6 @@
 // Temporary stand-ins for the utility library's routines until it is merged.
 #pragma once
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -40,4 +41,17 @@ inline std::string NextWord(std::string& text) {
   return w;
 }
 
+}  // namespace qiro
+
+namespace qiro {
+// A number under a picture "##.###^^^^" (scientific, one digit before the point).
+inline std::string Picture(double v, std::string_view picture) {
+  const auto point = picture.find('.');
+  const int decimals = static_cast<int>(picture.find('^') - point - 1);
+  const int width = static_cast<int>(picture.size());
+  if (v != 0.0 && std::abs(v) < 1e-99) v = 0.0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%*.*E", width, decimals, v);
+  return buf;
+}
 }  // namespace qiro

@@ -14,6 +14,7 @@
 
 #include "platform/fortran_format.h"
 #include "platform/textfile.h"
+#include "support/limits.h"
 #include "torvale/biomodel.h"
 #include "torvale/chain.h"
 #include "torvale/context.h"
@@ -22,7 +23,6 @@
 
 namespace qiro::torvale {
 
-constexpr int kMaxDirLines = 80;  // lines of the directory block up to END DIRECTORY
 constexpr int kCptFieldsPerLine = 60;
 
 // Record length of the activity file for nSOrg source regions.

@@ -6,7 +6,7 @@
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 const std::string dq = "\"", six = "      ";
@@ -107,4 +107,4 @@ void MassIn(State& st, int slot) {
   }
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

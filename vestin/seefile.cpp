@@ -4,14 +4,14 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/stop.h"
+#include "support/messages.h"
 
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 char quantity_letter(std::string_view q) {
@@ -156,7 +156,7 @@ void SeeNam(State& st) {
       }
       return;
     }
-    if (answer == 's') qiro::stop_run(1);
+    if (answer == 's') qiro::stop();
     for (std::size_t i = 0; i < st.see_names.size(); ++i)
       if (created[i]) qiro::fs::remove_file(st.see_names[i]);
     for (;;) {
@@ -184,8 +184,8 @@ int SeeHead(State& st) {
     root = "..\\";
   else {
     const std::string c9(10, ' ');
-    st.msg.fatal_screen({c9 + "Can not find the exe file \\BIN\\VESTIN.EXE", c9 + "Check the BIN subdirectory for the above file",
-                         c9 + "and restore from the distribution disk.", c9 + "VESTIN execution is terminated."});
+    st.msg.fatal({c9 + "Can not find the exe file \\BIN\\VESTIN.EXE", c9 + "Check the BIN subdirectory for the above file",
+                         c9 + "and restore from the distribution disk.", c9 + "VESTIN execution is terminated."}, qiro::Sink::screen);
   }
   const bool local_ini = qiro::fs::file_exists("VESTIN.INI");
   const int na = static_cast<int>(st.req.ages.size());
@@ -226,7 +226,7 @@ int SeeHead(State& st) {
     dir_line(st, out, show, "Beta spectrum data file was:", rtrim(st.bet_path));
     out.write_line(record80("'" + pad(st.req.quantity, 15) + "' = dose type (equivalent dose or absorbed dose)"));
     out.write_line(record80("'" + pad(st.req.table_type, 10) + "' = table type (full table, total only, or low-hi let)"));
-    out.write_line(record80("'" + pad(nuc.name, 7) + "','" + pad(nuc.half_life, 11) + "','" + pad(nuc.mode, 8) +
+    out.write_line(record80("'" + pad(nuc.name, 7) + "','" + pad(nuc.halflife, 11) + "','" + pad(nuc.DecMode, 8) +
                             "' = nuclide, half-life, decay mode"));
     std::string flags;
     for (int f : nuc.flags) flags += std::string("'") + (f ? 'y' : 'n') + "' ";
@@ -315,4 +315,4 @@ void discard_see_files(State& st) {
   }
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin
