@@ -219,6 +219,7 @@ TEST(TmuxTerminal, ShownChildGetsTheTerminalAndItsScreenStaysUntilTheNextDrawing
   EXPECT_EQ(screen.text[1].substr(0, 15), "after the child");
   EXPECT_EQ(screen.colours[0].substr(0, 2), "F1");
   EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "0");  // hidden again, as before the child
   pane.keys({"x"});
   EXPECT_TRUE(pane.wait_dead());
 }
