@@ -5,8 +5,13 @@
 //                 ends at any key
 //   yesno LOG     YesNo at row 5, column 3, default 0; the answer into LOG; ends
 //   run LOG ARG.. RunAndWait(ARG.., shown); status into LOG; then a key wait; ends
+//   hidden LOG ARG..  RunAndWait(ARG.., hidden); status into LOG; ends
 //   wait          waits for keys for ever (to be ended by a signal)
+// With QIRO_PROBE_PIDFILE set, the probe writes its pid there once the screen is open.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
   return qiro::run_main([&] {
     auto screen = open_terminal();
     Screen& s = *screen;
+    if (const char* pidfile = std::getenv("QIRO_PROBE_PIDFILE")) std::ofstream(pidfile) << getpid() << std::endl;
     const std::string mode = args.empty() ? "" : args[0];
     if (mode == "keys" && args.size() > 1) return keys(s, args[1]);
     if (mode == "box") return box(s);
@@ -101,6 +107,14 @@ int main(int argc, char** argv) {
       s.read_key();
       s.write_at(2, 1, "after the child");
       s.read_key();
+      return 0;
+    }
+    if (mode == "hidden" && args.size() > 2) {
+      s.write_at(1, 1, "running hidden");
+      s.refresh();
+      const int status = qiro::RunAndWait(std::vector<std::string>(args.begin() + 2, args.end()),
+                                          qiro::WindowMode::hidden);
+      std::ofstream(args[1]) << status << std::endl;
       return 0;
     }
     if (mode == "wait") {
