@@ -5,8 +5,11 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/text.h"
+#include "tabulators/output.h"
 #include "tabulators/pexu32/pexu.h"
-#include "tabulators/util_bridge.h"
+#include "utilsupport/bannertext.h"
+#include "utilsupport/filestamp.h"
+#include "platform/picture.h"
 
 namespace qiro::pexu {
 namespace {
@@ -32,7 +35,7 @@ bool any_of_starts(const std::string& name, std::initializer_list<const char*> p
   return false;
 }
 
-std::string pic9(double v) { return Picture(v, "##.##^^^^"); }
+std::string pic9(double v) { return format_picture("##.##^^^^", v); }
 
 std::string title_text(char intake, int kind) {
   const bool eq = kind == 0;
@@ -50,7 +53,7 @@ void wait_key(State& st) { (void)st.scr.key(); }
 
 }  // namespace
 
-State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return BannerText(t); }) {}
+State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return util::BannerText(t); }) {}
 
 std::optional<std::string> Choose2(tab::Screen& scr, const std::string& prompt, const std::string& first,
                                    const std::string& second, const std::string& dflt) {
@@ -200,8 +203,8 @@ std::optional<std::vector<std::string>> TableLines(State& st, const std::string&
   out.push_back("");
   out.push_back("Output file: " + tableName);
   out.push_back(st.banner(kTitle));
-  out.push_back("PEXU32 exe file was:      PEXU32.EXE     " + ltrim(FileStamp("..\\..\\bin\\pexu32.exe")));
-  for (const auto& c : cols_) out.push_back("Dose rate file was :     " + upper(c.file) + "    " + ltrim(FileStamp(c.file)));
+  out.push_back("PEXU32 exe file was:      PEXU32.EXE     " + ltrim(util::FileStamp("..\\..\\bin\\pexu32.exe")));
+  for (const auto& c : cols_) out.push_back("Dose rate file was :     " + upper(c.file) + "    " + ltrim(util::FileStamp(c.file)));
   return out;
 }
 
@@ -304,13 +307,13 @@ int TabMain(State& st) {
     wait_key(st);
     return 0;
   }
-  AtomicTextWriter out(tableName);
-  for (const auto& l : *lines) out.write_line(l);
+  std::string error;
+  const bool written = tab::write_output(tableName, *lines, error);
   st.scr.line();
-  if (out.commit())
+  if (written)
     st.scr.line("The file " + tableName + " has been written.");
   else
-    st.scr.line("The file " + tableName + " could not be written.");
+    st.scr.line("The file " + tableName + " could not be written: " + error);
   st.scr.line();
   st.scr.line();
   st.scr.line(" Press any key to return to QIRO menu.");

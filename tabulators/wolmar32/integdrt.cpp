@@ -3,9 +3,11 @@
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "support/pchip.h"
 #include "support/text.h"
-#include "tabulators/util_bridge.h"
+#include "tabulators/output.h"
+#include "utilsupport/filestamp.h"
+#include "platform/picture.h"
+#include "utilsupport/pchip.h"
 #include "tabulators/wolmar32/wolmar.h"
 
 namespace qiro::wolmar {
@@ -21,9 +23,6 @@ std::string ltrim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   return b == std::string::npos ? "" : s.substr(b);
 }
-
-// A number with a blank before and after it.
-std::string number_text(int n) { return " " + std::to_string(n) + " "; }
 
 std::string fault_text(const drtfile::File& f) {
   switch (f.fault) {
@@ -85,12 +84,12 @@ Integrals Integrate(const std::vector<double>& times, const std::vector<DoseBloc
     for (const auto& part : blocks[b].parts) {
       for (int k = 0; k < T; ++k) F[k] = k < static_cast<int>(part.size()) ? part[k] : 0.0;
       int e = 0;
-      PCHIM(T, times.data(), F.data(), D.data(), 1, e);
+      util::PCHIM(T, times.data(), F.data(), D.data(), e);
       if (e < 0 && ierr == 0) ierr = e;
-      bool skip = false;
+      int skip = 0;
       for (std::size_t r = 0; r < in.rows.size(); ++r) {
         const double v = e < 0 ? 0.0
-                               : pchip::interval_integral(T, times.data(), F.data(), D.data(), 1, skip,
+                               : util::PCHIA(T, times.data(), F.data(), D.data(), skip,
                                                           in.rows[r].T1, in.rows[r].T2, e);
         if (e < 0 && ierr == 0) ierr = e;
         in.value[r][b].push_back(v);
@@ -114,8 +113,8 @@ std::vector<std::string> IntegralLines(State& st, const std::string& drtName, co
 
   std::vector<std::string> out;
   out.push_back(st.banner(kTitle));
-  out.push_back("WOLMAR32 exe file was:  WOLMAR32.EXE     " + ltrim(FileStamp("..\\..\\bin\\wolmar32.exe")));
-  out.push_back("Dose rate file was:     " + upper(drtName) + "     " + ltrim(FileStamp(drtName)));
+  out.push_back("WOLMAR32 exe file was:  WOLMAR32.EXE     " + ltrim(util::FileStamp("..\\..\\bin\\wolmar32.exe")));
+  out.push_back("Dose rate file was:     " + upper(drtName) + "     " + ltrim(util::FileStamp(drtName)));
   out.push_back(st.iniLine);
   out.push_back("Nuclide: " + trim(cols(il, 0, 7)) + " T1/2 = " + trim(cols(il, 7, 12)));
   if (mode == 'g') {
@@ -140,21 +139,21 @@ std::vector<std::string> IntegralLines(State& st, const std::string& drtName, co
   if (T == 1)
     out.push_back("Dose rate time has a single entry for this very short-lived nuclide");
   else
-    out.push_back("Max time in dose rate table =" + Picture(f.body.times.back(), "##.###^^^^") + " d");
+    out.push_back("Max time in dose rate table =" + format_picture("##.###^^^^", f.body.times.back()) + " d");
   const bool hrt = upper(drtName).size() >= 4 && upper(drtName).substr(upper(drtName).size() - 4) == ".HRT";
   out.push_back(hrt ? "Equivalent Dose (Sv/Bq-intake at time 0)" : "Absorbed Dose (Gy/Bq-intake at time 0)");
   std::string head = T == 1 ? "    T1     --> " : "    T1     -    T2 (d)  ";
   for (std::size_t k = 0; k < shown; ++k) head += pad(fileBlocks[order[k]].name, 10);
   out.push_back(head);
   for (std::size_t r = 0; r < in.rows.size(); ++r) {
-    std::string row = T == 1 ? Picture(in.rows[r].T1, "##.###^^^^") + " -->"
-                             : Picture(in.rows[r].T1, "##.###^^^^") + " - " + Picture(in.rows[r].T2, "##.###^^^^");
-    for (std::size_t k = 0; k < shown; ++k) row += Picture(in.value[r][order[k]][0], "##.###^^^^");
+    std::string row = T == 1 ? format_picture("##.###^^^^", in.rows[r].T1) + " -->"
+                             : format_picture("##.###^^^^", in.rows[r].T1) + " - " + format_picture("##.###^^^^", in.rows[r].T2);
+    for (std::size_t k = 0; k < shown; ++k) row += format_picture("##.###^^^^", in.value[r][order[k]][0]);
     out.push_back(row);
     if (f.body.nLet == 2) {
       std::string second(T == 1 ? 14 : 23, ' ');
       for (std::size_t k = 0; k < shown; ++k)
-        if (in.value[r][order[k]].size() > 1) second += Picture(in.value[r][order[k]][1], "##.###^^^^");
+        if (in.value[r][order[k]].size() > 1) second += format_picture("##.###^^^^", in.value[r][order[k]][1]);
       out.push_back(second);
     }
   }
@@ -180,10 +179,9 @@ bool IntegDrt(State& st, const std::string& drtName) {
   }
   const std::string outName = drtName.substr(0, drtName.find('.') + 1) + "INT";
   st.scr.line("     Writing integral file:  " + outName);
-  AtomicTextWriter out(outName);
-  for (const auto& l : IntegralLines(st, drtName, f, blocks, in)) out.write_line(l);
-  if (!out.commit()) {
-    st.scr.line("     The integral file " + outName + " could not be written.");
+  std::string error;
+  if (!tab::write_output(outName, IntegralLines(st, drtName, f, blocks, in), error)) {
+    st.scr.line("     The integral file " + outName + " could not be written: " + error);
     return false;
   }
   return true;

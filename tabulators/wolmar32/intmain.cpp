@@ -1,7 +1,8 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/text.h"
-#include "tabulators/util_bridge.h"
+#include "utilsupport/bannertext.h"
+#include "utilsupport/filestamp.h"
 #include "tabulators/wolmar32/wolmar.h"
 
 namespace qiro::wolmar {
@@ -28,7 +29,7 @@ std::string ltrim(const std::string& s) {
 
 }  // namespace
 
-State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return BannerText(t); }) {}
+State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return util::BannerText(t); }) {}
 
 int IntMain(State& st) {
   st.scr.title(kTitle);
@@ -63,7 +64,7 @@ int IntMain(State& st) {
   const auto iniLines = read_all_lines(ini);
   st.intervals = RdIntervals(st.scr, iniLines ? *iniLines : std::vector<std::string>{});
   st.iniLine = std::string(local ? "Local INI File was:     WOLMAR.INI  " : "Global INI File was:    WOLMAR.INI  ") +
-               "     " + ltrim(FileStamp(ini));
+               "     " + ltrim(util::FileStamp(ini));
 
   const auto list = read_all_lines("$stemnam.dir");
   std::vector<std::string> stems;

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "support/text.h"
-#include "tabulators/util_bridge.h"
+#include "utilsupport/nextword.h"
 #include "tabulators/wolmar32/wolmar.h"
 
 namespace qiro::wolmar {
@@ -30,8 +30,8 @@ std::vector<Interval> RdIntervals(tab::Screen& scr, const std::vector<std::strin
   for (++k; k < lines.size(); ++k) {
     if (cols(lines[k], 0, 3) == "END") break;
     std::string text = trim(lines[k]);
-    const std::string w1 = NextWord(text);
-    const std::string w2 = NextWord(text);
+    const std::string w1 = util::NextWord(text);
+    const std::string w2 = util::NextWord(text);
     Interval iv;
     const std::string where = "WOLMAR.INI line " + std::to_string(k + 1) + ": ";
     if (!number(w1, iv.T1) || !number(w2, iv.T2)) {
