@@ -66,7 +66,7 @@ void CheckAgainstFirst(State& st, int i, const drt::File& f, const std::string& 
       refuse(ff::fmt("('time point',I4)", t));
   for (int j = 1; j < i; ++j)
     if (st.AgeDays[j] == f.head.counts.ExpAge)
-      refuse("both are for the age at intake of " + rtrim(ff::fmt("(F8.0)", st.AgeDays[j])) + " days");
+      refuse("both are for the age at intake of " + LJust(ff::fmt("(F8.0)", st.AgeDays[j]), 8) + " days");
 }
 
 }  // namespace

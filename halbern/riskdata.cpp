@@ -190,14 +190,18 @@ void ReadRisk(State& st) {
 
 }  // namespace
 
-void READRSK(State& st, char mode) {
+void GrpUseOf(State& st, char mode) {
   for (auto& g : st.GrpUse) g.fill(0.0f);
-  ReadSurvival(st);
   if (mode == 'g' || mode == 'h')
     GroupUsage(st, &st.Usage1, 1, ";");
   else
     GroupUsage(st, nullptr, 1, ":");
   if (mode == 'g') GroupUsage(st, &st.Usage2, 3, ";");
+}
+
+void READRSK(State& st, char mode) {
+  ReadSurvival(st);
+  GrpUseOf(st, mode);
 
   const auto rn = lines_of(st, st.RnPath, "READRSK", "RN222.DAT");
   if (rn.empty()) short_file(st, "READRSK", "RN222.DAT");

@@ -23,6 +23,10 @@ void RdGroup(State& st, const std::vector<std::string>& lines);
 void UsageHead(State& st, const std::vector<std::string>& lines);
 // The usage rates for mode "h" or "g" (per year); 1.0 for any other mode.
 void RdUsage(State& st, char mode);
+// GrpUse from the usage and the life table: per group and sex the integral over the group's
+// ages of usage x survival (survival alone for modes other than "g" and "h"), divided by the
+// survival at the group's first age.
+void GrpUseOf(State& st, char mode);
 // The life table, RN222.DAT and RISK.DAT, and GrpUse.
 void READRSK(State& st, char mode);
 

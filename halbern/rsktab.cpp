@@ -17,7 +17,8 @@ std::string group_labels(const State& st) {
       items.emplace_back(st.GrpLo[g]);
       items.emplace_back(st.GrpHi[g]);
     }
-  return ff::write_records("(10(2X,I2,'-',I3,1X))", items).front();
+  // The blank after the last label belongs to the label (the heading goes on after it).
+  return pad(ff::write_records("(10(2X,I2,'-',I3,1X))", items).front(), 90);
 }
 
 std::string unit_text(const std::string& unit) {

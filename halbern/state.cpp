@@ -20,10 +20,7 @@ bool stand_alone(const State& st) { return !st.BatchRun && !st.MenuRun; }
 
 }  // namespace
 
-void screen(State& st, const std::string& text) {
-  each_record(text, [&](std::string_view r) { st.con->write_record(r.empty() ? std::string_view(" ") : r); });
-  st.con->flush();
-}
+void screen(State& st, const std::string& text) { st.msg.screen(text); }
 
 void iscreen(State& st, const std::string& text) {
   if (!st.BatchRun) screen(st, text);
@@ -45,8 +42,7 @@ void both(State& st, const std::string& text) {
 }
 
 void fatal(State& st, const std::string& text) {
-  both(st, text);
-  stop_with_code("1");
+  st.msg.fatal(text, stand_alone(st) ? Sink::screen : Sink::both, "1");
 }
 
 }  // namespace qiro::halbern

@@ -15,14 +15,16 @@
 #include "platform/console.h"
 #include "platform/pending_outputs.h"
 #include "platform/textfile.h"
+#include "support/limits.h"
+#include "support/messages.h"
 #include "support/text.h"
 
 namespace qiro::halbern {
 
 // Limits of the data model.
 inline constexpr int kMaxAge = 10;   // dose-rate files (ages at intake) of a case
-inline constexpr int kMaxTim = 151;  // time points of a dose-rate file
-inline constexpr int kMaxTgt = 37;   // target organs
+inline constexpr int kMaxTim = kMaxTimeBlocks;  // time points of a dose-rate file
+inline constexpr int kMaxTgt = kMaxTargets;     // target organs
 inline constexpr int MaxCan = 20;    // cancer sites
 inline constexpr int kMaxTis = 5;    // tissues of a site
 inline constexpr int kMaxThy = 5;    // thyroid factors
@@ -42,6 +44,7 @@ struct State {
 
   Console* con;
   ClockSource clock;
+  Messages msg{con, &RunLog};
 
   // Run control and files.
   bool BatchRun = false;

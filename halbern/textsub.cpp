@@ -1,6 +1,8 @@
 #include "halbern/textsub.h"
 
 #include "halbern/state.h"
+#include "platform/fortran_format.h"
+#include "platform/recordfile.h"
 
 namespace qiro::halbern {
 
@@ -53,6 +55,18 @@ std::string Blank2U(std::string_view In) {
   return out;
 }
 
-int NucFind(decay::DecayIndex& Index, std::string_view Name) { return Index.NucFind(pad(Name, 7)); }
+int NucFind(decay::DecayIndex& Index, std::string_view Name) {
+  // An index whose first name record lies after its last holds no names: nothing is read.
+  RecordFile file;
+  if (!file.open(Index.path(), RecordFile::Mode::read)) return 0;
+  const auto head = file.read(1);
+  if (!head) return 0;
+  try {
+    if (ff::read_int_field(col(*head, 1, 4)) > ff::read_int_field(col(*head, 5, 4))) return 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+  return Index.NucFind(pad(Name, 7));
+}
 
 }  // namespace qiro::halbern

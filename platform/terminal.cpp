@@ -68,6 +68,26 @@ void Screen::write_at(int row, int col, std::string_view text) {
   print(text);
 }
 
+void Screen::newline() {
+  if (cursor_row_ >= rows_) {
+    scroll_up(1, rows_);
+    locate(rows_, 1);
+  } else {
+    locate(cursor_row_ + 1, 1);
+  }
+}
+
+void Screen::scroll_up(int top, int bottom) {
+  top = std::max(top, 1);
+  bottom = std::min(bottom, rows_);
+  if (top > bottom) return;
+  dirty_ = true;
+  for (int row = top; row < bottom; ++row)
+    std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(index(row + 1, 1)), cols_,
+                cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 1)));
+  std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)), cols_, Cell{' ', fg_, bg_});
+}
+
 void Screen::put(int row, int col, std::string_view text, int fg, int bg) {
   dirty_ = true;
   if (row < 1 || row > rows_) return;

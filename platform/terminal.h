@@ -34,6 +34,9 @@
 // corner, line, corner). The real terminal shows them as Unicode, or as ASCII look-alikes
 // (+ - | << >> < ^ v) when the locale is not UTF-8.
 //
+// A Screen belongs to one thread: a program that repaints from a second thread hands the work
+// to the thread that owns the Screen.
+//
 // Keys are the codes of platform/keys.h. When input ends for good (no terminal, hang-up, a
 // FakeDevice with no keys left) every reading call ends the run: a line on standard error after
 // the terminal is restored, and qiro::Stop with status 1.
@@ -150,6 +153,11 @@ class Screen {
   void print(std::string_view cp437);
   // locate(row, col) + print(text).
   void write_at(int row, int col, std::string_view cp437);
+  // The cursor to column 1 of the next row; on the last row the screen scrolls up one row
+  // first (the new last row blank in the current colour), as a console does at a line end.
+  void newline();
+  // Rows top..bottom move up by one; the bottom row becomes blank in the current colour.
+  void scroll_up(int top, int bottom);
   // Text at row, col in the given colours; cursor and current colour stay as they are. Cut at
   // the right edge.
   void put(int row, int col, std::string_view cp437, int fg, int bg);

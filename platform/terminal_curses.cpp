@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -73,9 +74,21 @@ extern "C" void on_fatal_signal(int sig) {
 
 extern "C" void at_exit_restore() { put_back_terminal(); }
 
+// A capability's text without its padding marks ("$<2>"): it is written directly, not through
+// the padding routine (a signal handler must not call it).
 void append_cap(std::string& out, const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
-  if (s != nullptr && s != reinterpret_cast<char*>(-1)) out += s;
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  for (const char* p = s; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
 }
 
 bool has_cap(const char* name) {
@@ -103,11 +116,8 @@ class CursesDevice final : public Device {
     colours_ = has_colors();
     if (colours_) {
       start_color();
-      sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 257;
-      const int shades = sixteen_ ? 16 : 8;
-      for (int bg = 0; bg < shades; ++bg)
-        for (int fg = 0; fg < shades; ++fg)
-          init_pair(static_cast<short>(1 + fg + shades * bg), curses_colour(fg, sixteen_), curses_colour(bg, sixteen_));
+      sixteen_ = COLORS >= 16;
+      pairs_.fill(-1);
     }
     cbreak();
     noecho();
@@ -185,17 +195,8 @@ class CursesDevice final : public Device {
     text = utf8_ ? cp437_to_utf8(text) : ascii(text);
     for (char& c : text)
       if (static_cast<unsigned char>(c) < 32) c = ' ';
-    std::string seq;
-    if (has_cap("tsl")) {
-      append_cap(seq, "tsl");
-      seq += text;
-      if (has_cap("fsl"))
-        append_cap(seq, "fsl");
-      else
-        seq += '\a';
-    } else {
-      seq = "\x1b]2;" + text + "\a";
-    }
+    // The window title by OSC 2, which every terminal with a title understands.
+    const std::string seq = "\x1b]2;" + text + "\a";
     write_raw(seq);
   }
 
@@ -295,9 +296,9 @@ class CursesDevice final : public Device {
     short pair = 0;
     if (colours_) {
       if (sixteen_) {
-        pair = static_cast<short>(1 + cell.fg + 16 * cell.bg);
+        pair = colour_pair(cell.fg, cell.bg);
       } else {
-        pair = static_cast<short>(1 + (cell.fg & 7) + 8 * (cell.bg & 7));
+        pair = colour_pair(cell.fg & 7, cell.bg & 7);  // bright foregrounds shown bold
         if (cell.fg & 8) attr |= A_BOLD;
       }
     } else {
@@ -310,6 +311,18 @@ class CursesDevice final : public Device {
     cchar_t cc;
     setcchar(&cc, text, attr, pair, nullptr);
     mvwadd_wch(stdscr, r, c, &cc);  // the last cell of the screen reports an error, but is drawn
+  }
+
+  // Colour pairs are made as they are first needed, so that terminals with few pairs still
+  // show the combinations a screen uses; beyond their number the terminal's default is used.
+  short colour_pair(int fg, int bg) {
+    short& pair = pairs_[static_cast<std::size_t>(fg + 16 * bg)];
+    if (pair < 0) {
+      if (next_pair_ >= COLOR_PAIRS || next_pair_ > 32767) return 0;
+      pair = static_cast<short>(next_pair_++);
+      init_pair(pair, curses_colour(fg, sixteen_), curses_colour(bg, sixteen_));
+    }
+    return pair;
   }
 
   int plain_key(wchar_t ch) {
@@ -419,6 +432,8 @@ class CursesDevice final : public Device {
   WINDOW* input_ = nullptr;
   bool utf8_;
   bool colours_ = false, sixteen_ = false;
+  std::array<short, 256> pairs_{};
+  int next_pair_ = 1;
   bool title_ok_ = false, mouse_ok_ = false;
   bool mouse_on_ = false, motion_ = false;
   std::vector<Cell> last_;
@@ -493,6 +508,13 @@ std::unique_ptr<Screen> open_terminal(int rows, int cols) {
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) cannot_open("This program needs a terminal it knows: TERM is not set or not described.");
   set_term(screen);
+  if (!has_cap("cup")) {
+    endwin();
+    delscreen(screen);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    cannot_open("This program needs a terminal that can place the cursor (TERM is " +
+                std::string(std::getenv("TERM") ? std::getenv("TERM") : "") + ").");
+  }
   if (LINES < rows || COLS < cols) {
     const int have_rows = LINES, have_cols = COLS;
     endwin();

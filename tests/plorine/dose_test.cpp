@@ -365,3 +365,33 @@ TEST(PlorineMedGeoTest, AnswersChooseFilesAndFactors) {
 
 }  // namespace
 }  // namespace plorine_test
+
+namespace plorine_test {
+namespace {
+
+// A fission name without its fission flag: a log line and no fission part (its last record
+// is an alpha line, not a fission record).
+TEST(PlorineGammaSFTest, AFissionNameWithoutTheFlagGetsNoFissionPhotons) {
+  Harness h;
+  FixtureNuclide n{"Cf-252"};
+  n.mode = "A";
+  n.tail = {{8, 100.0, 6.1}};
+  write_decay_set(h.dir.path(), {n});
+  h.st->index.open("x.ndx");
+  h.st->rad.open("x.rad");
+  h.st->bet.open("x.bet");
+  set_power_response(*h.st, kE, std::vector<double>(25, 1.0), std::vector<double>(25, 0.0));
+  set_linear_skin(*h.st, {0.05, 1.0}, 1.0);
+  h.st->log.open("Plorine.log", qiro::TextWriter::Mode::create);
+  h.st->NucNam = "Cf-252 ";
+  h.st->rec = h.st->index.record(2, qiro::decay::RecordPart::radiation);
+  qiro::TextWriter grid("grid", qiro::TextWriter::Mode::create);
+  DoNuclide(*h.st, grid);
+  h.st->log.close();
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(h.st->OrgDose[i], 0.0);
+  EXPECT_EQ(qiro::testing::read_lines("Plorine.log")[0],
+            " Cf-252: no spontaneous fission in its index record (SpFiss  0); no fission photons");
+}
+
+}  // namespace
+}  // namespace plorine_test

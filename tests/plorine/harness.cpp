@@ -110,3 +110,41 @@ std::string write_decay_set(const sfs::path& folder, const std::vector<FixtureNu
 sfs::path demo_data() { return sfs::path(QIRO_SOURCE_DIR) / "data" / "dat"; }
 
 }  // namespace plorine_test
+
+#include "platform/stop.h"
+#include "plorine/extmain.h"
+
+namespace plorine_test {
+
+TreeHarness::TreeHarness(const std::string& input) : Harness(input) {
+  root = sfs::current_path();
+  work = root / "wrk" / "work";
+  ext = root / "dat" / "ext";
+  sfs::create_directories(work);
+  sfs::create_directories(root / "dat" / "nuc");
+  sfs::create_directories(ext);
+  sfs::create_directories(root / "ini");
+  sfs::create_directories(root / "bin");
+  qiro::testing::write_bytes(root / "bin" / "plorine", "program file\n");
+  for (const auto& e : sfs::directory_iterator(demo_data() / "nuc")) sfs::copy_file(e.path(), root / "dat" / "nuc" / e.path().filename());
+  for (const auto& e : sfs::directory_iterator(demo_data() / "ext")) sfs::copy_file(e.path(), ext / e.path().filename());
+  std::vector<std::string> ini = {"index.dat '" + (root / "dat" / "nuc" / "demo.ndx").string() + "' 160"};
+  for (const char* f : {"subresp.dat", "subskin.dat", "bremair.dat", "immresp.dat", "immskin.dat", "bremwat.dat",
+                        "grdsurf.dat", "grdskin.dat", "grdvol1.dat", "grdvol5.dat", "grdvol15.dat", "grdinfin.dat",
+                        "skinvol.grd", "bremsoil.dat"})
+    ini.push_back(std::string(f) + " '" + (ext / f).string() + "' 0");
+  for (const char* f : {"dfful.sub", "dfful.imm", "dffulsur.grd", "dfful1.grd", "dfful5.grd", "dfful15.grd",
+                        "dffulinf.grd"})
+    ini.push_back(std::string(f) + " '" + (ext / f).string() + "' 251");
+  qiro::testing::write_file(root / "ini" / "PLORINE.INI", ini);
+  sfs::current_path(work);
+}
+
+int TreeHarness::run() {
+  return qiro::run_main([&] {
+    st = std::make_unique<State>(con, [] { return qiro::testing::clock_at(2007, 3, 5, 9, 4, 0, 0); });
+    return qiro::plorine::ExtMain(*st);
+  });
+}
+
+}  // namespace plorine_test

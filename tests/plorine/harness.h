@@ -58,3 +58,16 @@ std::string write_decay_set(const sfs::path& folder, const std::vector<FixtureNu
 sfs::path demo_data();
 
 }  // namespace plorine_test
+
+namespace plorine_test {
+
+// A scratch installation tree with the demo decay and response data, PLORINE.INI and a
+// program file, and a work folder wrk/work that is the current folder.
+struct TreeHarness : Harness {
+  explicit TreeHarness(const std::string& input = "");
+  sfs::path root, work, ext;
+  // Runs the program on the input given at construction; returns the exit status.
+  int run();
+};
+
+}  // namespace plorine_test

@@ -55,6 +55,38 @@ TEST(TmuxTerminal, BoxSavedOverdrawnAndRestoredWithTitleAndHiddenCursor) {
   EXPECT_TRUE(pane.wait_dead());
 }
 
+TEST(TmuxTerminal, WithoutUtf8TheCellsAreAsciiLookAlikes) {
+  TmuxPane pane("exec " + TmuxPane::quote(kProbe) + " box", 80, 25, "", {{"LANG", "C"}, {"LC_ALL", "C"}});
+  ASSERT_TRUE(pane.wait_for_text("Saved"));
+  const std::string golden = slurp(std::string(QIRO_SOURCE_DIR) + "/tests/terminal/golden_box_ascii.txt");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_TRUE(TmuxPane::wait_until([&] { return pane.capture().dump() == golden; }, 2000));
+  EXPECT_EQ(pane.capture().dump(), golden);
+  pane.keys({"x"});
+  EXPECT_TRUE(pane.wait_dead());
+}
+
+TEST(TmuxTerminal, SuspendAndResumePaintTheScreenAgain) {
+  qiro::testing::ScratchDir dir("qiro_tmux_suspend_");
+  TmuxPane pane("exec bash --norc --noprofile -i", 80, 25, dir.path().string());
+  pane.literal("PS1='shell> '");
+  pane.keys({"Enter"});
+  ASSERT_TRUE(pane.wait_for_text("shell> "));
+  pane.literal("stty -g > before.txt; " + TmuxPane::quote(kProbe) + " box; stty -g > after.txt");
+  pane.keys({"Enter"});
+  ASSERT_TRUE(pane.wait_for_text("Saved"));
+  pane.keys({"C-z"});
+  ASSERT_TRUE(pane.wait_for_text("Stopped"));
+  EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+  pane.literal("fg");
+  pane.keys({"Enter"});
+  const std::string golden = slurp(std::string(QIRO_SOURCE_DIR) + "/tests/terminal/golden_box.txt");
+  EXPECT_TRUE(TmuxPane::wait_until([&] { return pane.capture().dump() == golden; }, 3000));
+  pane.keys({"x"});
+  ASSERT_TRUE(TmuxPane::wait_until([&] { return !first_line(dir.path() / "after.txt").empty(); }));
+  EXPECT_EQ(slurp(dir.path() / "after.txt"), slurp(dir.path() / "before.txt"));
+}
+
 TEST(TmuxTerminal, KeysArriveAsPcKeyCodesAndUnknownSequencesAsZero) {
   qiro::testing::ScratchDir dir("qiro_tmux_keys_");
   const sfs::path log = dir.path() / "keys.log";
@@ -77,6 +109,8 @@ TEST(TmuxTerminal, KeysArriveAsPcKeyCodesAndUnknownSequencesAsZero) {
       {{"hex:\x1b[99~"}, {"key 0"}},            // unknown sequences: consumed whole
       {{"hex:\x1b[1;9Z"}, {"key 0"}},
       {{"hex:\x1bOZ"}, {"key 0"}},
+      {{"hex:\x1b[12"}, {"key 0"}},  // a sequence cut short
+      {{"b"}, {"key 98"}},
       {{"hex:\x1b[M *%"}, {"down 5 10 1"}},  // mouse press and release at row 5, column 10
       {{"hex:\x1b[M#*%"}, {"up 5 10 1"}},
       {{"hex:\x1b[MC0'"}, {"move 7 16"}},  // a move without a button
