@@ -1,0 +1,244 @@
+// Nothing lost, nothing silently wrong: the demo case (Sr-90 ingested at 365 and 7300 days,
+// absorbed dose) run in batch on an installed tree, then run again in ways that must fail:
+// under a file-size limit, with a damaged input, killed midway. A failed run ends with status 1
+// and its message, and leaves every earlier output byte for byte as it was, with no temporary
+// file behind; a killed run's temporaries go with the next run of the case.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+
+#include "tests/integration/road_tree.h"
+
+namespace {
+
+using namespace road;
+
+const std::string kJob = "DEMO";
+const std::vector<std::string> kPrograms = {"torvale", "vestin", "gundra"};
+
+InstalledTree* tree = nullptr;
+
+class Reliability : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { tree = new InstalledTree(); }
+  static void TearDownTestSuite() {
+    delete tree;
+    tree = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(tree->ok()) << tree->install_log(); }
+};
+
+// The batch runner's files of the demo case; bio is the biokinetic folder of record 2.
+void write_case(const sfs::path& work, const std::string& nuclide_field = "Sr-90  ",
+                const std::string& ages = "  365 7300", const std::string& bio = "..\\..\\dat\\bio\\demo") {
+  std::string r2 = bio;
+  r2.resize(51, ' ');
+  write_crlf(work / "$BATCH.DIR", {kJob});
+  write_crlf(work / (kJob + ".out"), {"Case = 1    " + nuclide_field + " g A  0 S  2"});
+  write_crlf(work / "$casedat.inp", {nuclide_field + " g A  0 S  2", r2 + bio, ages, "e   0.0E+00"});
+}
+
+// Runs a program in batch; with limit_kb, under that file-size limit and with SIGXFSZ ignored,
+// so that a write past the limit fails as a full disk does.
+Outcome run(const sfs::path& work, const std::string& program, int limit_kb = 0) {
+  std::string cmd = "../../bin/" + program + " batch";
+  if (limit_kb > 0) cmd = "ulimit -f " + std::to_string(limit_kb) + "; trap '' XFSZ; exec " + cmd;
+  return shell("cd '" + work.string() + "' && bash -c \"" + cmd + "\" < /dev/null");
+}
+
+// Every output of the case: the files the programs write for the next program or the user,
+// the logs aside (a failed run records its failure there).
+using Snapshot = std::map<std::string, std::string>;
+Snapshot outputs(const sfs::path& work) {
+  Snapshot s;
+  for (const auto& name : file_names(work)) {
+    const std::string l = lower(name);
+    if (l.size() > 4 && (l.substr(l.size() - 4) == ".log" || l.substr(l.size() - 4) == ".out")) continue;
+    s[name] = slurp(work / name);
+  }
+  return s;
+}
+
+// Files that no finished run may leave: temporaries and scratch files.
+std::vector<std::string> leftovers(const sfs::path& work) {
+  std::vector<std::string> out;
+  const std::regex temporary(R"(.*(\.pending|\.tmp\d*|\.\$..)$)", std::regex::icase);
+  for (const auto& name : file_names(work))
+    if (std::regex_match(name, temporary)) out.push_back(name);
+  return out;
+}
+
+std::vector<std::string> names_of(const Snapshot& s) {
+  std::vector<std::string> n;
+  for (const auto& [k, v] : s) n.push_back(k);
+  return n;
+}
+
+// The demo case run through all three programs in a fresh work folder.
+sfs::path good_case(const std::string& name) {
+  const sfs::path work = tree->work_folder(name);
+  write_case(work);
+  for (const auto& p : kPrograms) {
+    const Outcome r = run(work, p);
+    EXPECT_EQ(r.status, 0) << p << "\n" << r.console;
+  }
+  return work;
+}
+
+std::size_t lines_in(const std::string& bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')); }
+
+std::uintmax_t size_of_log(const sfs::path& work) {
+  std::uintmax_t n = 0;
+  for (const auto& name : file_names(work))
+    if (lower(name).size() > 4 && lower(name).substr(lower(name).size() - 4) == ".log") n = std::max(n, sfs::file_size(work / name));
+  return n;
+}
+
+TEST_F(Reliability, AWriteErrorStopsTheRunAndLeavesTheEarlierOutputs) {
+  for (const auto& program : kPrograms) {
+    SCOPED_TRACE(program);
+    const sfs::path work = good_case("limit_" + program);
+    const Snapshot before = outputs(work);
+    // The limit lies above the case log and below the program's own outputs (each above 27 KB).
+    const int limit_kb = static_cast<int>(size_of_log(work) / 1024) + 4;
+    ASSERT_LT(limit_kb, 27) << "the case log has grown past the outputs";
+    const Outcome r = run(work, program, limit_kb);
+    EXPECT_EQ(r.status, 1) << r.console;
+    EXPECT_TRUE(std::regex_search(r.console, std::regex(R"( \*\*\*\* FATAL ERROR while writing file \S+:\n      File too large \*\*\*\*)")))
+        << r.console;
+    EXPECT_EQ(outputs(work), before);
+    EXPECT_EQ(leftovers(work), std::vector<std::string>{});
+    // Without the limit the same rerun succeeds.
+    EXPECT_EQ(run(work, program).status, 0);
+  }
+}
+
+TEST_F(Reliability, AFullDiskStopsTheRunNamingTheFile) {
+  // /dev/full stands for a disk that is full: GUNDRA's batch log line goes there.
+  const sfs::path work = good_case("full");
+  const Snapshot before = outputs(work);
+  sfs::remove(work / (kJob + ".out"));
+  sfs::create_symlink("/dev/full", work / (kJob + ".out"));
+  const Outcome r = run(work, "gundra");
+  EXPECT_EQ(r.status, 1) << r.console;
+  EXPECT_NE(r.console.find(" **** FATAL ERROR while writing file " + kJob + ".out:\n      disk full ****"),
+            std::string::npos)
+      << r.console;
+  EXPECT_EQ(outputs(work), before);
+  EXPECT_EQ(leftovers(work), std::vector<std::string>{});
+}
+
+// A damaged copy of an installed data file, put in the work folder where the programs look
+// first; edit turns the file's lines into the damaged ones.
+void damaged_copy(const sfs::path& work, const sfs::path& installed,
+                  const std::function<void(std::vector<std::string>&)>& edit) {
+  bool crlf = false;
+  auto lines = crlf_lines(installed, crlf);
+  edit(lines);
+  write_crlf(work / installed.filename(), lines);
+}
+
+std::vector<std::string> until(std::vector<std::string> lines, const std::string& last) {
+  auto it = std::find(lines.begin(), lines.end(), last);
+  if (it != lines.end()) lines.erase(it + 1, lines.end());
+  return lines;
+}
+
+TEST_F(Reliability, AFailedRerunLeavesEveryEarlierOutputAsItWas) {
+  const sfs::path work = good_case("rerun");
+  const Snapshot before = outputs(work);
+  const std::string db_before = before.at(kJob + ".gdb");
+  struct Rerun {
+    const char* what;
+    const char* program;
+    std::function<void()> damage;
+    std::function<void()> repair;
+    const char* message;
+  };
+  const sfs::path dat = tree->root() / "dat";
+  const std::vector<Rerun> reruns = {
+      {"output times cut before their END line", "torvale",
+       [&] { damaged_copy(work, dat / "bio/demo/writim.dat", [](auto& l) { l = until(l, "49.9875"); }); },
+       [&] { sfs::remove(work / "writim.dat"); }, "writim.dat"},
+      {"a region mass of zero", "vestin",
+       [&] {
+         damaged_copy(work, dat / "saf/RegMass.AM", [](auto& l) {
+           for (auto& line : l)
+             if (line.rfind("Liver", 0) == 0) line = std::regex_replace(line, std::regex(R"(\d\.\d+E[+-]\d+)"), "0.00E+00");
+         });
+       },
+       [&] { sfs::remove(work / "RegMass.AM"); }, "mass"},
+      {"an integration period of zero", "gundra",
+       [&] {
+         damaged_copy(work, dat / "mis/lungas.dat", [](auto& l) { l[1] = "       0.0    7300.0   18250.0"; });
+       },
+       [&] { sfs::remove(work / "lungas.dat"); }, "lungas.dat"},
+  };
+  for (const auto& r : reruns) {
+    SCOPED_TRACE(r.what);
+    r.damage();
+    const Outcome o = run(work, r.program);
+    EXPECT_EQ(o.status, 1) << o.console;
+    EXPECT_NE(o.console.find(r.message), std::string::npos) << o.console;
+    r.repair();
+    EXPECT_EQ(outputs(work), before);
+    EXPECT_EQ(leftovers(work), std::vector<std::string>{});
+  }
+  // GUNDRA fails at the second age: the first age's row is not added to the table either.
+  const auto second = find_file(work, "Sr-90Bg_.act");
+  const std::string act = slurp(second);
+  std::string bad = act;
+  const auto at = bad.rfind("\nSr-90  ");  // the last row of Sr-90: name, time, then 11-column values
+  ASSERT_NE(at, std::string::npos);
+  bad.replace(at + 1 + 17, 11, "1.0000E+300");
+  { std::ofstream(second, std::ios::binary) << bad; }
+  const Outcome o = run(work, "gundra");
+  EXPECT_EQ(o.status, 1) << o.console;
+  { std::ofstream(second, std::ios::binary) << act; }
+  EXPECT_EQ(outputs(work), before);
+  EXPECT_EQ(slurp(work / (kJob + ".gdb")), db_before);
+  // A corrected rerun adds the row of each age once.
+  ASSERT_EQ(run(work, "gundra").status, 0);
+  EXPECT_EQ(lines_in(slurp(work / (kJob + ".gdb"))), lines_in(db_before) + 2);
+}
+
+TEST_F(Reliability, AKilledRunLeavesNothingThatTheNextRunKeeps) {
+  const sfs::path reference = good_case("reference");
+  for (const auto& program : kPrograms) {
+    SCOPED_TRACE(program);
+    const sfs::path work = good_case("killed_" + program);
+    // Temporaries of this program's outputs as a run killed while writing leaves them, then a
+    // real kill midway.
+    const std::map<std::string, std::vector<std::string>> own = {
+        {"torvale", {".act", ".req", "m.dir"}}, {"vestin", {".see"}}, {"gundra", {".drt", ".gdb"}}};
+    for (const auto& name : file_names(work)) {
+      const std::string l = lower(name);
+      for (const auto& ext : own.at(program))
+        if (l.size() > ext.size() && l.substr(l.size() - ext.size()) == ext) write_crlf(work / (name + ".pending"), {"cut"});
+    }
+    for (int delay_ms : {5, 20, 60}) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        if (chdir(work.c_str()) != 0) _exit(127);
+        execl(("../../bin/" + program).c_str(), program.c_str(), "batch", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      usleep(static_cast<useconds_t>(delay_ms) * 1000);
+      kill(pid, SIGKILL);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+    ASSERT_EQ(run(work, program).status, 0);
+    EXPECT_EQ(leftovers(work), std::vector<std::string>{});
+    EXPECT_EQ(names_of(outputs(work)), names_of(outputs(reference)));
+  }
+}
+
+}  // namespace
