@@ -241,4 +241,156 @@ TEST_F(Reliability, AKilledRunLeavesNothingThatTheNextRunKeeps) {
   }
 }
 
+// Replaces the first line that starts with prefix; the line must be there.
+void replace_line(std::vector<std::string>& lines, const std::string& prefix, const std::string& with) {
+  auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  ASSERT_NE(it, lines.end()) << prefix;
+  *it = with;
+}
+
+// One damaged input of the demo case: the programs before run on good data, then the damage,
+// then the program that must refuse it.
+struct Damage {
+  const char* what;
+  const char* program;
+  std::function<void(const sfs::path& work)> apply;
+  const char* message;
+};
+
+TEST_F(Reliability, EveryDamagedInputEndsInItsMessageAndStatusOne) {
+  const sfs::path dat = tree->root() / "dat";
+  const auto in_work = [&](const std::string& installed, std::function<void(std::vector<std::string>&)> edit) {
+    return [installed, edit, dat](const sfs::path& work) { damaged_copy(work, dat / installed, edit); };
+  };
+  // A copy of the biokinetic folder in the work folder, named in $casedat.inp.
+  const auto in_bio = [&](const std::string& file, std::function<void(std::vector<std::string>&)> edit) {
+    return [file, edit, dat](const sfs::path& work) {
+      sfs::create_directories(work / "bio");
+      for (const auto& e : sfs::directory_iterator(dat / "bio/demo")) sfs::copy_file(e.path(), work / "bio" / e.path().filename());
+      damaged_copy(work / "bio", dat / "bio/demo" / file, edit);
+      write_case(work, "Sr-90  ", "  365 7300", "bio");
+    };
+  };
+  // A copy of the decay data set named in the request file, as VESTIN takes it.
+  const auto in_nuc = [&](const std::string& file, std::function<void(std::vector<std::string>&)> edit) {
+    return [file, edit, dat](const sfs::path& work) {
+      sfs::create_directories(work / "nuc");
+      for (const char* f : {"demo.ndx", "demo.rad", "demo.bet"}) sfs::copy_file(dat / "nuc" / f, work / "nuc" / f);
+      damaged_copy(work / "nuc", dat / "nuc" / file, edit);
+      const sfs::path req = find_file(work, "Sr-90Ag_.req");
+      bool crlf = false;
+      auto lines = crlf_lines(req, crlf);
+      std::string index = (work / "nuc" / "demo.ndx").string();
+      index.resize(64, ' ');
+      lines[1] = index + lines[1].substr(64);
+      write_crlf(req, lines);
+    };
+  };
+  const auto in_case = [](const std::string& nuclide, const std::string& ages) {
+    return [nuclide, ages](const sfs::path& work) { write_case(work, nuclide, ages); };
+  };
+  // The last data row of the first activity file with a value past any float.
+  const auto huge_activity = [](const sfs::path& work) {
+    const sfs::path act = find_file(work, "Sr-90Ag_.act");
+    std::string bytes = slurp(act);
+    const auto at = bytes.rfind("\nSr-90  ");
+    bytes.replace(at + 1 + 17, 11, "1.0000E+300");
+    std::ofstream(act, std::ios::binary) << bytes;
+  };
+  const auto huge_see = [](const sfs::path& work) {
+    const sfs::path see = find_file(work, "Sr90dl.SEE");
+    bool crlf = false;
+    auto lines = crlf_lines(see, crlf);
+    for (auto& l : lines)
+      if (l.rfind("R_Marrow l", 0) == 0) {
+        l.replace(10, 10, "1.000E+300");
+        break;
+      }
+    write_crlf(see, lines);
+  };
+  const std::vector<Damage> table = {
+      // TORVALE
+      {"output times cut before END", "torvale", in_work("bio/demo/writim.dat", [](auto& l) { l = until(l, "49.9875"); }),
+       "the output time list ends before its END line"},
+      {"a rate of 9.99E+99", "torvale",
+       in_bio("Sr.def", [](auto& l) { replace_line(l, "Blood       UB_Cont", "Blood       UB_Cont    9.9900E+99 1.7300E+00 1.7300E+00 1.7300E+00 1.7300E+00 1.7300E+00"); }),
+       "line   12: rate  1 is above  1.0E+08 per day ****"},
+      {"a negative rate", "torvale",
+       in_bio("Sr.def", [](auto& l) { replace_line(l, "Blood       UB_Cont", "Blood       UB_Cont    1.7300E+00 1.7300E+00 -1.730E+00 1.7300E+00 1.7300E+00 1.7300E+00"); }),
+       "line   12: rate  3 is negative ****"},
+      {"a negative GI rate", "torvale",
+       in_work("bio/demo/icrp30.git", [](auto& l) { replace_line(l, "SI_Cont     ULI_Cont", "SI_Cont     ULI_Cont   -6.000E+00 6.0000E+00"); }),
+       "is negative ****"},
+      {"a duplicated index line", "torvale",
+       [dat](const sfs::path& work) {
+         damaged_copy(work, dat / "nuc/demo.ndx", [](auto& l) { l.insert(l.begin() + 5, l[5]); });
+         sfs::rename(work / "demo.ndx", work / "index.dat");  // found in the work folder under its INI key
+       },
+       "gives nuclide records 2 to 25, but the file holds 26 records"},
+      {"a nuclide name with junk", "torvale", in_case("SrInf  ", "  365 7300"),
+       "Nuclide name SrInf is neither a nuclide (as Sr-90) nor an element symbol (as Sr)."},
+      {"a stable name with a blank mass", "torvale", in_case("Sr  0  ", "  365 7300"), "is neither a nuclide"},
+      {"a blank age field", "torvale", in_case("Sr-90  ", "  365     "), "age 2 cannot be read."},
+      // VESTIN
+      {"a region mass of zero", "vestin",
+       in_work("saf/RegMass.AM", [](auto& l) { replace_line(l, "Liver", "Liver     0.0000E+00"); }),
+       "computed mass for target \"liver\" is negative or zero;"},
+      {"a yield of 1E300", "vestin",
+       in_nuc("demo.rad", [](auto& l) { l[107] = "5 1.0000E+300 1.95800E-01"; }), "is not a finite number"},
+      {"a deleted radiation line", "vestin", in_nuc("demo.rad", [](auto& l) { l.erase(l.begin() + 50); }),
+       "radiation records of Y-90    do not match the index: records 127 to 127 lie beyond the end of "},
+      // GUNDRA
+      {"an integration period of zero", "gundra",
+       in_work("mis/lungas.dat", [](auto& l) { l[1] = "       0.0    7300.0   18250.0"; }),
+       "the integration age (columns 1-10) must be above 0."},
+      {"a negative integration period", "gundra",
+       in_work("mis/lungas.dat", [](auto& l) { l[1] = "   25550.0    7300.0  -18250.0"; }),
+       "the adult integration period (columns 21-30) must be above 0."},
+      {"a fraction above 1", "gundra", in_work("mis/lungas.dat", [](auto& l) { l[3] = "ET2            1.500"; }),
+       "the apportionment fraction (columns 11-20) must lie in 0 to 1."},
+      {"a fraction below 0", "gundra", in_work("mis/lungas.dat", [](auto& l) { l[8] = "LN-Th         -0.001"; }),
+       "the apportionment fraction (columns 11-20) must lie in 0 to 1."},
+      {"an activity of 1E300", "gundra", huge_activity, "FATAL ERROR in activity file SR-90AG_.ACT"},
+      {"a SEE of 1E300", "gundra", huge_see, "FATAL ERROR"},
+  };
+  int row = 0;
+  for (const Damage& d : table) {
+    SCOPED_TRACE(d.what);
+    const sfs::path work = tree->work_folder("dmg" + std::to_string(++row));
+    write_case(work);
+    for (const auto& p : kPrograms) {
+      if (p == d.program) break;
+      ASSERT_EQ(run(work, p).status, 0) << p;
+    }
+    d.apply(work);
+    const Snapshot before = outputs(work);
+    const Outcome r = run(work, d.program);
+    EXPECT_EQ(r.status, 1) << r.console;
+    EXPECT_NE(r.console.find(d.message), std::string::npos) << r.console;
+    EXPECT_EQ(outputs(work), before);
+    EXPECT_EQ(leftovers(work), std::vector<std::string>{});
+  }
+}
+
+// An activity file that ends early by the case's own output times (a list with its END line
+// that stops at 50 days) gives committed doses cut short: GUNDRA refuses it.
+TEST_F(Reliability, AnActivityFileEndingBeforeTheIntegrationPeriodIsRefused) {
+  const sfs::path work = tree->work_folder("short_times");
+  write_case(work);
+  damaged_copy(work, tree->root() / "dat/bio/demo/writim.dat", [](auto& l) {
+    l = until(l, "49.9875");
+    l.push_back("END");
+  });
+  ASSERT_EQ(run(work, "torvale").status, 0);
+  ASSERT_EQ(run(work, "vestin").status, 0);
+  const Outcome r = run(work, "gundra");
+  EXPECT_EQ(r.status, 1) << r.console;
+  EXPECT_NE(r.console.find("FATAL ERROR in activity file SR-90AG_.ACT: its last time is 5.000E+01 d,"), std::string::npos)
+      << r.console;
+  EXPECT_NE(r.console.find("but the doses of an intake at age   365.0 d are integrated to 2.518E+04 d;"), std::string::npos)
+      << r.console;
+  EXPECT_TRUE(find_file(work, "Sr-90Ag_.drt").empty());
+  EXPECT_TRUE(find_file(work, kJob + ".gdb").empty());
+}
+
 }  // namespace
