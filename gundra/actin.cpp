@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
 #include "support/actread.h"
 
 namespace qiro::gundra {
@@ -17,41 +16,36 @@ void ActIn(State& st, RecordFile& act, int k, int n) {
     const long rec = actfile::row_record(st.HdrCount[k], st.nNuc, t, n);
     actfile::Row row;
     if (actfile::read_row(act, rec, st.nSOrg, row) != actfile::RowFault::none) {
-      both(st, ff::fmt("(/,' **** FATAL ERROR in activity file ',A,': record',I6,/,6X,'is missing or could not be "
+      fatal(st, ff::fmt("(/,' **** FATAL ERROR in activity file ',A,': record',I6,/,6X,'is missing or could not be "
                        "read. ****')",
                        file, static_cast<int>(rec)));
-      stop_with_code("1");
     }
     for (int s = 1; s <= st.nSOrg; ++s) {
       st.ActV[t][s] = row.values[s - 1];
       if (!std::isfinite(st.ActV[t][s])) {
-        both(st, ff::fmt("(/,' **** FATAL ERROR in activity file ',A,': record',I6,/,6X,'holds a value that is not a "
+        fatal(st, ff::fmt("(/,' **** FATAL ERROR in activity file ',A,': record',I6,/,6X,'holds a value that is not a "
                          "finite number for ',A,' in ',A,'. ****')",
                          file, static_cast<int>(rec), rtrim(row.nuclide), rtrim(st.SrcName[s])));
-        stop_with_code("1");
       }
     }
     if (n == 1) {
       st.Time[t] = row.time;
       if (t > 1 && !(st.Time[t] > st.Time[t - 1])) {
-        both(st, ff::fmt("(/,' **** FATAL ERROR in activity file ',A,': times do not increase;',/,6X,'Time(',I3,') ="
+        fatal(st, ff::fmt("(/,' **** FATAL ERROR in activity file ',A,': times do not increase;',/,6X,'Time(',I3,') ="
                          "',1P,E10.3,' follows Time(',I3,') =',E10.3,'. ****')",
                          file, t, st.Time[t], t - 1, st.Time[t - 1]));
-        stop_with_code("1");
       }
     } else if (row.time != st.Time[t]) {
-      both(st, ff::fmt("(' **** FATAL ERROR in activity file ',A,': value of Time(',I3,')',/,6X,'was ',F7.1,' when "
+      fatal(st, ff::fmt("(' **** FATAL ERROR in activity file ',A,': value of Time(',I3,')',/,6X,'was ',F7.1,' when "
                        "value of ',F7.1,' was expected.',/,6X,'Nuclide = ',A7,', activities =')",
                        file, t, row.time, st.Time[t], row.nuclide) +
                    value_records("(6X,1P,6E11.4)", row.values));
-      stop_with_code("1");
     }
     if (row.nuclide != pad(st.NucName[n], 7)) {
-      both(st, " **** FATAL ERROR in activity file " + file + ": Nuclide read was\n      \"" + row.nuclide +
+      fatal(st, " **** FATAL ERROR in activity file " + file + ": Nuclide read was\n      \"" + row.nuclide +
                    "\" when \"" + pad(st.NucName[n], 7) + "\" was expected.  iTime = " + ff::fmt("(I3)", t) +
                    ", Time = " + ff::fmt("(F7.1)", row.time) +
                    ",\n      activities =" + value_records("(6X,1P,6E11.4)", row.values));
-      stop_with_code("1");
     }
   }
   if (n == 1) CkPeriod(st, act, k);
@@ -76,11 +70,10 @@ void CkPeriod(State& st, RecordFile& act, int k) {
     for (double v : row.values) exhausted = exhausted && v == 0.0;
   }
   if (exhausted) return;
-  both(st, ff::fmt("(/,' **** FATAL ERROR in activity file ',A,': its last time is',1P,E10.3,' d,',/,6X,'but the "
+  fatal(st, ff::fmt("(/,' **** FATAL ERROR in activity file ',A,': its last time is',1P,E10.3,' d,',/,6X,'but the "
                    "doses of an intake at age',0P,F8.1,' d are integrated to',1P,E10.3,' d;',/,6X,'check the output "
                    "times of the case (writim.dat) and run TORVALE again. ****')",
                    st.ActFile[k], last, age, needed));
-  stop_with_code("1");
 }
 
 }  // namespace qiro::gundra

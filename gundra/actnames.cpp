@@ -2,7 +2,6 @@
 
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
 #include "support/banner.h"
 #include "support/menurun.h"
 #include "support/prompts.h"
@@ -14,8 +13,7 @@ namespace {
 bool is_end_list(const std::string& line) { return rtrim(LowStr(pad(line, 8))) == "end list"; }
 
 [[noreturn]] void end_of_input(State& st) {
-  both(st, " **** FATAL ERROR: end of console input while a name was asked. ****");
-  stop_with_code("1");
+  fatal(st, " **** FATAL ERROR: end of console input while a name was asked. ****");
 }
 
 // Source of activity stems: the keyboard, or a list file ("$StemNam.dir" in a menu run).
@@ -46,7 +44,7 @@ bool ActOpen(State& st, int k, int& errors, StemSource& src) {
     if (probe.open(st.ActFile[k])) return true;
     if (src.keyboard) {
       if (AskChoice(*st.con, " Cannot open file -- [c]orrect input or (s)top", 'c', 's', '#', 'c') == 's')
-        stop_with_code("1");
+        stop("1");
       continue;
     }
     ++errors;
@@ -106,7 +104,7 @@ void AskList(State& st, TextReader& list) {
     st.ListName = rtrim(pad(*answer, 12).substr(0, 12));
     if (!st.ListName.empty() && list.open(st.ListName)) return;
     if (AskChoice(*st.con, " Cannot open file -- [c]orrect input or (s)top", 'c', 's', '#', 'c') == 's')
-      stop_with_code("1");
+      stop("1");
   }
 }
 
@@ -125,9 +123,8 @@ void ActNames(State& st) {
   std::string program = "GUNDRA", input;
   MenuRun(program, *st.con, st.log, st.Banner, st.MenuFlag, st.CaseStem, st.LogName, input);
   if (st.BatchRun && st.MenuFlag == 0) {
-    screen(st, "\n **** FATAL ERROR in program GUNDRA : File $StemNam.dir  does not exist --\n"
-               "      it is required for a batch run of this program ****\n");
-    stop_with_code("1");
+    fatal(st, "\n **** FATAL ERROR in program GUNDRA : File $StemNam.dir  does not exist --\n"
+               "      it is required for a batch run of this program ****\n", Sink::screen);
   }
   // 3. Source of the stems.
   StemSource src;
@@ -143,8 +140,7 @@ void ActNames(State& st) {
     src.keyboard = false;
     st.ListName = "$StemNam.dir";
     if (!src.list.open(st.ListName)) {
-      both(st, " **** FATAL ERROR: file $StemNam.dir could not be opened. ****");
-      stop_with_code("1");
+      fatal(st, " **** FATAL ERROR: file $StemNam.dir could not be opened. ****");
     }
   }
   // 4. The stems.
@@ -174,14 +170,12 @@ void ActNames(State& st) {
     }
     src.list.close();
     if (errors > 0) {
-      both(st, "\n **** One or more errors occurred in opening activity files.\n      Program is being stopped. ****");
-      stop_with_code("1");
+      fatal(st, "\n **** One or more errors occurred in opening activity files.\n      Program is being stopped. ****");
     }
     to_log(st, " All activity input files were opened successfully.");
   }
   if (st.nAct == 0) {
-    both(st, "\n **** FATAL ERROR: no activity file was named; nothing to do. ****");
-    stop_with_code("1");
+    fatal(st, "\n **** FATAL ERROR: no activity file was named; nothing to do. ****");
   }
 }
 
@@ -204,9 +198,8 @@ void StartDrtFiles(State& st) {
       st.out.create(st.DrtFile[k]);
       st.out.close(st.DrtFile[k]);
     } catch (const WriteError& e) {
-      both(st, " **** FATAL ERROR: dose rate output file " + st.DrtFile[k] + " could not be opened: " + e.reason +
+      fatal(st, " **** FATAL ERROR: dose rate output file " + st.DrtFile[k] + " could not be opened: " + e.reason +
                    " ****");
-      stop_with_code("1");
     }
     st.DrtTemp[k] = st.out.temp_path(st.DrtFile[k]);
   }
@@ -239,7 +232,7 @@ void DrtFiles(State& st) {
       EraseLines(*st.con, 7, 12);
       return StartDrtFiles(st);
     }
-    if (a == 's') stop_with_code("1");
+    if (a == 's') stop("1");
     st.con->write("Give new extension (e.g., .dr2) -> .");
     auto answer = st.con->read_line();
     if (!answer) end_of_input(st);

@@ -2,7 +2,6 @@
 
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
 #include "support/actread.h"
 #include "support/banner.h"
 #include "support/ini.h"
@@ -27,20 +26,19 @@ std::string quoted8(const std::string& s, std::size_t width) { return "\"" + pad
                        name, h.faultLine + (h.fault == actfile::HeadFault::ended_early ? 1 : 0)));
       break;
   }
-  stop_with_code("1");
+  stop("1");
 }
 
 [[noreturn]] void over_limit(State& st, int k, const char* what, int value, int limit) {
-  both(st, ff::fmt("(/,' **** FATAL ERROR in header of activity file ',A,': number of ',A,' =',I5,/,6X,"
+  fatal(st, ff::fmt("(/,' **** FATAL ERROR in header of activity file ',A,': number of ',A,' =',I5,/,6X,"
                    "'is outside the range 1 to',I4,'. ****')",
                    st.ActFile[k], what, value, limit));
-  stop_with_code("1");
 }
 
 void check_limits(State& st, int k, const actfile::Counts& c) {
-  if (c.nSOrg < 1 || c.nSOrg > kMaxSrc) over_limit(st, k, "source organs", c.nSOrg, kMaxSrc);
-  if (c.nNuc < 1 || c.nNuc > kMaxNuc) over_limit(st, k, "nuclides", c.nNuc, kMaxNuc);
-  if (c.NumTim < 1 || c.NumTim > kMaxTim) over_limit(st, k, "times", c.NumTim, kMaxTim);
+  if (c.nSOrg < 1 || c.nSOrg > kMaxSources) over_limit(st, k, "source organs", c.nSOrg, kMaxSources);
+  if (c.nNuc < 1 || c.nNuc > kMaxChainMembers) over_limit(st, k, "nuclides", c.nNuc, kMaxChainMembers);
+  if (c.NumTim < 1 || c.NumTim > kMaxTimeBlocks) over_limit(st, k, "times", c.NumTim, kMaxTimeBlocks);
 }
 
 std::string intake_line(const actfile::Intake& in, char mode) {
@@ -72,8 +70,7 @@ void FindPrefix(State& st) {
   screen(st, "          Can not find the exe file \\BIN\\GUNDRA.EXE");
   screen(st, "          Check the BIN subdirectory for the above file");
   screen(st, "          and restore from the distribution disk.");
-  screen(st, "          GUNDRA execution is terminated.");
-  stop_with_code("1");
+  fatal(st, "          GUNDRA execution is terminated.", Sink::screen);
 }
 
 void CkAct(State& st) {
@@ -82,8 +79,7 @@ void CkAct(State& st) {
   for (int k = 1; k <= st.nAct; ++k) {
     TextWriter drt(st.DrtTemp[k], TextWriter::Mode::create);
     if (!drt.is_open()) {
-      both(st, " **** FATAL ERROR: dose rate output file " + st.DrtFile[k] + " could not be created. ****");
-      stop_with_code("1");
+      fatal(st, " **** FATAL ERROR: dose rate output file " + st.DrtFile[k] + " could not be created. ****");
     }
     // 1. Who made the file.
     drt.write_line("This is GUNDRA dose rate file " + rtrim(st.DrtFile[k]));
@@ -117,8 +113,7 @@ void CkAct(State& st) {
     drt.write_line("... Following info is from file " + pad(st.ActFile[k], 12) + ":");
     auto head = actfile::read_head(st.ActFile[k], kMaxDirLines);
     if (!head) {
-      both(st, " **** FATAL ERROR: input activity file " + st.ActFile[k] + " could not be opened. ****");
-      stop_with_code("1");
+      fatal(st, " **** FATAL ERROR: input activity file " + st.ActFile[k] + " could not be opened. ****");
     }
     const actfile::Head& h = *head;
     for (const auto& line : h.dirLines) {
@@ -195,8 +190,7 @@ void CkAct(State& st) {
     }
   }
   if (errors > 0) {
-    both(st, "\n **** One or more FATAL ERRORS in headers of activity files occurred.\n      Program is being stopped. ****\n");
-    stop_with_code("1");
+    fatal(st, "\n **** One or more FATAL ERRORS in headers of activity files occurred.\n      Program is being stopped. ****\n");
   }
   if (st.nAct >= 2) {
     to_log(st, "");

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
 #include "support/banner.h"
 
 namespace qiro::gundra {
@@ -36,10 +35,9 @@ float RMin(const float* A, int N) {
 
 void CkSour(State& st) {
   if (st.nSOrg != st.nSeeSrc) {
-    both(st, ff::fmt("(/,' **** FATAL ERROR: Number of source organ names in activity files and SEE files',/,6X,'did "
+    fatal(st, ff::fmt("(/,' **** FATAL ERROR: Number of source organ names in activity files and SEE files',/,6X,'did "
                      "not match.  They are',I3,' and',I3,', respectively. ****')",
                      st.nSOrg, st.nSeeSrc));
-    stop_with_code("1");
   }
   for (int s = 1; s <= st.nSOrg; ++s) {
     st.SrcMap[s] = 0;
@@ -56,8 +54,7 @@ void CkSour(State& st) {
                "organ names in activity  are:" +
                    quoted_list(act));
       both(st, "\n Source organ names in SEE files are:" + quoted_list(see));
-      both(st, "      ****");
-      stop_with_code("1");
+      fatal(st, "      ****");
     }
   }
   to_log(st, " Source organ names in activity & SEE files matched OK");
@@ -67,11 +64,11 @@ void CkAges(State& st) {
   const int AgeMin = static_cast<int>(RMin(&st.ExpAge[1], st.nAct) + 0.001f);
   st.IAgeMin = 6;
   for (int k = 1; k <= 6; ++k) {
-    if (AgeMin == SeeAge[k]) {
+    if (AgeMin == kStdAgeDays[k]) {
       st.IAgeMin = k;
       break;
     }
-    if (AgeMin < SeeAge[k]) {
+    if (AgeMin < kStdAgeDays[k]) {
       st.IAgeMin = k - 1;
       break;
     }
@@ -85,7 +82,7 @@ void CkAges(State& st) {
     to_log(st, text);
   }
   const std::string group = st.IAgeMin == 6 ? std::string("adult male/female") : std::string(StdAge[st.IAgeMin]);
-  progress(st, ff::fmt("(' Youngest age for SEE values to be read is:',I5,' days (',A,')')", SeeAge[st.IAgeMin], group));
+  progress(st, ff::fmt("(' Youngest age for SEE values to be read is:',I5,' days (',A,')')", kStdAgeDays[st.IAgeMin], group));
 
   std::vector<int> AgeIdx(st.nSeeAge + 1, 0);
   for (int i = 1; i <= st.nSeeAge; ++i) {
@@ -94,28 +91,24 @@ void CkAges(State& st) {
       if (name == StdAge[k]) AgeIdx[i] = k;
     if (AgeIdx[i] == 0 && name == "adult female") AgeIdx[i] = 6;
     if (AgeIdx[i] == 0) {
-      both(st, "\n **** FATAL ERROR: Age name \"" + rtrim(st.SeeAgeNam[i + 6 - st.nSeeAge]) +
+      fatal(st, "\n **** FATAL ERROR: Age name \"" + rtrim(st.SeeAgeNam[i + 6 - st.nSeeAge]) +
                    "\" in SEE input files is not\n      valid ****");
-      stop_with_code("1");
     }
   }
   if (st.nSeeAge < 1 || AgeIdx[st.nSeeAge] != 6) {
-    both(st, "\n **** FATAL ERROR: Last age group in SEE input files must be\n      \"adult male\".  Instead it was \"" +
+    fatal(st, "\n **** FATAL ERROR: Last age group in SEE input files must be\n      \"adult male\".  Instead it was \"" +
                  (st.nSeeAge >= 1 ? rtrim(st.SeeAgeNam[6]) : std::string()) + "\". ****");
-    stop_with_code("1");
   }
   if (st.IAgeMin < AgeIdx[1]) {
-    both(st, "\n **** FATAL ERROR: First age group in SEE input files must be\n      \"" +
+    fatal(st, "\n **** FATAL ERROR: First age group in SEE input files must be\n      \"" +
                  std::string(StdAge[st.IAgeMin]) + "\" or younger.  Instead it was\n      \"" +
                  rtrim(st.SeeAgeNam[7 - st.nSeeAge]) + "\". ****");
-    stop_with_code("1");
   }
   for (int i = 2; i <= st.nSeeAge; ++i) {
     if (AgeIdx[i - 1] + 1 != AgeIdx[i]) {
-      both(st, "\n **** FATAL ERROR: Ages in SEE input files are not consecutive; namely,\n      \"" +
+      fatal(st, "\n **** FATAL ERROR: Ages in SEE input files are not consecutive; namely,\n      \"" +
                    rtrim(st.SeeAgeNam[i - 1 + 6 - st.nSeeAge]) + "\" and \"" + rtrim(st.SeeAgeNam[i + 6 - st.nSeeAge]) +
                    "\" are in wrong order\n      or there is a missing age or ages. ****");
-      stop_with_code("1");
     }
   }
 }

@@ -5,7 +5,6 @@
 #include "gundra/actnames.h"
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
 #include "support/banner.h"
 #include "support/ini.h"
 #include "support/seeread.h"
@@ -17,25 +16,23 @@ seefile::Limits limits() {
   seefile::Limits l;
   l.max_before_anchor = 60;
   l.max_ages = 6;
-  l.max_sources = kMaxSrc;
-  l.max_targets = kMaxTgt;
+  l.max_sources = kMaxSources;
+  l.max_targets = kMaxTargets;
   return l;
 }
 
 [[noreturn]] void header_fault(State& st, int n, const seefile::Header& h) {
   const std::string name = rtrim(st.SeeFile[n]);
   if (h.fault == seefile::Fault::too_large)
-    both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': too many ',A,',',/,6X,'more than GUNDRA "
-                     "can hold (record',I5,'). ****')",
-                     name, h.faultWhat, h.faultRecord));
-  else if (h.fault == seefile::Fault::no_anchor)
-    both(st, " **** FATAL ERROR in header of SEE file " + name +
-                 ": the record \"File with standard names\"\n      was not found. ****");
-  else
-    both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': record',I5,/,6X,'is missing or could not be "
-                     "read. ****')",
-                     name, h.faultRecord));
-  stop_with_code("1");
+    fatal(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': too many ',A,',',/,6X,'more than GUNDRA "
+                      "can hold (record',I5,'). ****')",
+                      name, h.faultWhat, h.faultRecord));
+  if (h.fault == seefile::Fault::no_anchor)
+    fatal(st, " **** FATAL ERROR in header of SEE file " + name +
+                  ": the record \"File with standard names\"\n      was not found. ****");
+  fatal(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': record',I5,/,6X,'is missing or could not be "
+                    "read. ****')",
+                    name, h.faultRecord));
 }
 
 // The header copy of a SEE file for the dose-rate files; with_ages adds the age-group and
@@ -124,9 +121,8 @@ void SeeNames(State& st) {
     else if (q == "absorbed dose")
       st.DoseLetter = 'd';
     else {
-      both(st, " **** FATAL ERROR in subr. SeeNames: dose quantity \"" + q + "\" in $StemNam.dir" +
+      fatal(st, " **** FATAL ERROR in subr. SeeNames: dose quantity \"" + q + "\" in $StemNam.dir" +
                    "\n      is neither \"ABSORBED DOSE\" nor \"EQUIVALENT DOSE\". ****");
-      stop_with_code("1");
     }
   }
   st.TableLetter = st.DoseLetter == 'd' ? 'l' : 't';
@@ -155,8 +151,7 @@ void SeeNames(State& st) {
     to_log(st, " SEE data read from file " + rtrim(st.SeeFile[n]));
   }
   if (failed > 0) {
-    both(st, "\n **** One or more SEE input files do not exist or could not be opened.\n      Program is being stopped. ****");
-    stop_with_code("1");
+    fatal(st, "\n **** One or more SEE input files do not exist or could not be opened.\n      Program is being stopped. ****");
   }
   to_log(st, " All SEE input files were opened successfully");
   // 5. Directory lines into the first dose-rate file.
@@ -182,17 +177,15 @@ void CkSEE(State& st) {
   st.TabType = rtrim(LowStr(st.TabType).substr(0, 10));
   if ((st.DoseQ == "equivalent dose" && st.DoseLetter != 'h') || (st.DoseQ == "absorbed dose" && st.DoseLetter != 'd') ||
       (st.DoseQ != "equivalent dose" && st.DoseQ != "absorbed dose")) {
-    log_then_screen(st, ff::fmt("(/,' **** FATAL ERROR: dose quantity in SEE file #1 was \"',A,'\";',/,6X,'dose "
+    fatal(st, ff::fmt("(/,' **** FATAL ERROR: dose quantity in SEE file #1 was \"',A,'\";',/,6X,'dose "
                                 "quantity you asked for (single letter) was \"',A,'\"; check SEE file ****',/)",
                                 st.DoseQ, std::string(1, st.DoseLetter)));
-    stop_with_code("1");
   }
   if ((st.TabType == "total only" && st.TableLetter != 't') || (st.TabType == "low-hi let" && st.TableLetter != 'l') ||
       (st.TabType != "total only" && st.TabType != "low-hi let")) {
-    log_then_screen(st, ff::fmt("(/,' **** FATAL ERROR: table type in SEE file #1 was \"',A,'\";',/,6X,'table type "
+    fatal(st, ff::fmt("(/,' **** FATAL ERROR: table type in SEE file #1 was \"',A,'\";',/,6X,'table type "
                                 "you asked for (single letter) was \"',A,'\"; check SEE file ****',/)",
                                 st.TabType, std::string(1, st.TableLetter)));
-    stop_with_code("1");
   }
   st.NucName[1] = pad(h1.nuclide, 7);
   set_flags(st, 1, h1);
@@ -207,10 +200,9 @@ void CkSEE(State& st) {
     for (int i = 1; i <= h1.nAge; ++i) st.SrcMass[s][slot(i, h1.nAge)] = h1.sources[s - 1].masses[i - 1];
   }
   if (st.PagesPerAge * st.SrcPerPage < st.nSeeSrc || (st.PagesPerAge - 1) * st.SrcPerPage >= st.nSeeSrc) {
-    both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': ',I3,' source regions do not fill',/,6X,"
+    fatal(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': ',I3,' source regions do not fill',/,6X,"
                      "I3,' pages of',I3,' source regions. ****')",
                      rtrim(st.SeeFile[1]), st.nSeeSrc, st.PagesPerAge, st.SrcPerPage));
-    stop_with_code("1");
   }
   st.nTgt = h1.nTgt;
   for (int t = 1; t <= h1.nTgt; ++t) {
@@ -263,8 +255,7 @@ void CkSEE(State& st) {
       append_to_drt_files(st, header_copy(st, j, h, false));
     }
     if (errors > 0) {
-      both(st, "\n **** One or more FATAL ERRORS in headers of SEE files occurred.\n      Program is being stopped. ****\n");
-      stop_with_code("1");
+      fatal(st, "\n **** One or more FATAL ERRORS in headers of SEE files occurred.\n      Program is being stopped. ****\n");
     }
     iscreen(st, " Headers in all SEE files matched OK.");
     to_log(st, " Headers in all SEE files matched OK.");
@@ -311,10 +302,9 @@ void CkSEE(State& st) {
     st.SeeKind = "HIGH LET";
     st.nLet = 1;
   } else {
-    both(st, ff::fmt("(/,' **** FATAL ERROR in subr. CkSEE: LowLetPresent =',I2,' & HiLetPresent =',I2,';',/,6X,"
+    fatal(st, ff::fmt("(/,' **** FATAL ERROR in subr. CkSEE: LowLetPresent =',I2,' & HiLetPresent =',I2,';',/,6X,"
                      "'should have values of 0 or 1 ****')",
                      lowPresent, hiPresent));
-    stop_with_code("1");
   }
 }
 

@@ -5,7 +5,6 @@
 #include "gundra/dosrat.h"
 #include "gundra/lungdos.h"
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
 
 namespace qiro::gundra {
 namespace {
@@ -32,8 +31,7 @@ void pause_for_enter(State& st) {
   st.con->write("Read warning; then press <Enter> to continue GUNDRA");
   st.con->write_line("");
   if (!st.con->read_line()) {
-    both(st, " **** FATAL ERROR in subr. CkTarg: end of console input while waiting for <Enter>. ****");
-    stop_with_code("1");
+    fatal(st, " **** FATAL ERROR in subr. CkTarg: end of console input while waiting for <Enter>. ****");
   }
 }
 

@@ -6,7 +6,6 @@
 #include "gundra/integral.h"
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
 
 namespace qiro::gundra {
 namespace {
@@ -72,14 +71,12 @@ void DbOut(State& st, int k, float TEnd) {
   try {
     opened = &st.out.append(name);
   } catch (const WriteError& e) {
-    both(st, " **** FATAL ERROR in subr. DbOut: database file " + name + " could not be opened: " + e.reason + " ****");
-    stop_with_code("1");
+    fatal(st, " **** FATAL ERROR in subr. DbOut: database file " + name + " could not be opened: " + e.reason + " ****");
   }
   TextWriter& w = *opened;
   if (!exists) {
     if (mode != 'h' && mode != 'g' && mode != 'j') {
-      both(st, std::string(" Intake mode ") + mode + " is not defined.");
-      stop_with_code("1");
+      fatal(st, std::string(" Intake mode ") + mode + " is not defined.");
     }
     const std::string Q = st.SeeKind == "EQUIVALENT DOSE" ? "Equivalent Dose per Unit Intake (Sv/Bq)"
                                                           : "Absorbed Dose per Unit Intake (Gy/Bq)";

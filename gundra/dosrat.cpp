@@ -10,7 +10,7 @@ namespace {
 int slot_of(float a) {
   const int whole = static_cast<int>(a);
   for (int g = 2; g <= 6; ++g)
-    if (SeeAge[g] > whole) return g;
+    if (kStdAgeDays[g] > whole) return g;
   return 6;
 }
 
@@ -28,7 +28,7 @@ std::string LowCase(const std::string& source, std::size_t width) { return lower
 AgeBlend LinearAt(float a) {
   AgeBlend b;
   b.g = slot_of(a);
-  b.f = (a - static_cast<float>(SeeAge[b.g - 1])) / static_cast<float>(SeeAge[b.g] - SeeAge[b.g - 1]);
+  b.f = (a - static_cast<float>(kStdAgeDays[b.g - 1])) / static_cast<float>(kStdAgeDays[b.g] - kStdAgeDays[b.g - 1]);
   if (a >= 7300.0f) b.f = 1.0f;
   return b;
 }
@@ -46,8 +46,8 @@ AgeBlend BlendAt(float a) {
 void DosRat(State& st, int k, int n) {
   progress(st, ff::fmt("(5X,'Calculating dose rates for iNuc =',I2,' ...')", n));
 
-  Arr<bool, kMaxTgt> lungTarget{};
-  Arr<bool, kMaxSrc> lungSource{}, wholeLung{};
+  Arr<bool, kMaxTargets> lungTarget{};
+  Arr<bool, kMaxSources> lungSource{}, wholeLung{};
   for (int t = 1; t <= st.nTgt; ++t) lungTarget[t] = is_lung_target(LowCase(st.TgtName[t]));
   for (int s = 1; s <= st.nSOrg; ++s) {
     const std::string low = LowCase(st.SrcName[s]);

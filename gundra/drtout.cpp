@@ -8,7 +8,6 @@
 #include "gundra/integral.h"
 #include "gundra/seein.h"
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
 
 namespace qiro::gundra {
 namespace {
@@ -53,10 +52,9 @@ void table(TextWriter& w, const std::vector<float>& v) {
 void CkFinite(State& st, int k, const std::string& what, const float* v, int n) {
   for (int i = 0; i < n; ++i) {
     if (std::isfinite(v[i])) continue;
-    both(st, ff::fmt("(/,' **** FATAL ERROR: a dose of ',A,' for ',A,' at age',F8.1,' d',/,6X,'is not a finite "
+    fatal(st, ff::fmt("(/,' **** FATAL ERROR: a dose of ',A,' for ',A,' at age',F8.1,' d',/,6X,'is not a finite "
                      "number (file ',A,');',/,6X,'check the activity and SEE files of the case. ****')",
                      rtrim(what), rtrim(st.NucName[1]), st.ExpAge[k], rtrim(st.DrtFile[k])));
-    stop_with_code("1");
   }
 }
 
@@ -66,8 +64,7 @@ void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::stri
 
   TextWriter w;
   if (!w.open(st.DrtTemp[k], TextWriter::Mode::append_existing)) {
-    both(st, " **** FATAL ERROR: dose rate output file " + rtrim(st.DrtFile[k]) + " could not be opened. ****");
-    stop_with_code("1");
+    fatal(st, " **** FATAL ERROR: dose rate output file " + rtrim(st.DrtFile[k]) + " could not be opened. ****");
   }
   const int T = st.NumTim[k];
   const Texts x = TextsOf(st);
@@ -145,7 +142,7 @@ void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::stri
   }
   // B13, B14: effective dose and remainder.
   const bool split = GT2Sig(MaxRemDose, MaxWtDose);
-  auto sv_block = [&](const std::string& head, const Arr<float, kMaxTim>& rates, const char* what) {
+  auto sv_block = [&](const std::string& head, const Arr<float, kMaxTimeBlocks>& rates, const char* what) {
     w.write_line(head);
     std::vector<float> v(rates.begin() + 1, rates.begin() + 1 + T);
     CkFinite(st, k, what, v.data(), T);

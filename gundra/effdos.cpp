@@ -7,7 +7,6 @@
 #include "gundra/integral.h"
 #include "gundra/lungdos.h"
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
 
 namespace qiro::gundra {
 namespace {
@@ -52,16 +51,14 @@ Mantissa Text2Sig(float v) {
 }
 
 [[noreturn]] void too_many_remainder(State& st, int count) {
-  both(st, ff::fmt("(/,' **** FATAL ERROR in subroutine EffDos: number of remainder organs = ',I2,/,"
+  fatal(st, ff::fmt("(/,' **** FATAL ERROR in subroutine EffDos: number of remainder organs = ',I2,/,"
                    "' Maximum allowed = ',I2,'.  Program logic error; please contact authors. ****')",
                    count, kMaxRem));
-  stop_with_code("1");
 }
 
 [[noreturn]] void zero_mass(State& st, const std::string& what) {
-  both(st, " **** FATAL ERROR in subroutine EffDos: the masses of the remainder organs " + what +
+  fatal(st, " **** FATAL ERROR in subroutine EffDos: the masses of the remainder organs " + what +
                "\n      sum to zero; the remainder dose rate cannot be formed. ****");
-  stop_with_code("1");
 }
 
 }  // namespace
@@ -222,16 +219,14 @@ void CkRemMass(State& st) {
     }
     const std::string group = rtrim(st.SeeAgeNam[g]);
     if (st.LungFlag && etPresent && et <= 0.0f) {
-      both(st, " **** FATAL ERROR in subr. CkTarg: the masses of the extrathoracic regions in the" +
+      fatal(st, " **** FATAL ERROR in subr. CkTarg: the masses of the extrathoracic regions in the" +
                    std::string("\n      SEE files sum to zero for age group \"") + group + "\". ****");
-      stop_with_code("1");
     }
     bool any = etPresent;
     for (int t = 1; t <= st.nTgt; ++t) any = any || RoleOf(LowCase(st.TgtName[t])).remainder;
     if (any && sum + et <= 0.0f) {
-      both(st, " **** FATAL ERROR in subr. CkTarg: the masses of the remainder organs in the SEE" +
+      fatal(st, " **** FATAL ERROR in subr. CkTarg: the masses of the remainder organs in the SEE" +
                    std::string("\n      files sum to zero for age group \"") + group + "\". ****");
-      stop_with_code("1");
     }
   }
 }

@@ -2,7 +2,6 @@
 
 #include "gundra/pchia.h"
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
 #include "support/pchip.h"
 
 namespace qiro::gundra {
@@ -10,9 +9,8 @@ namespace {
 
 [[noreturn]] void interpolation_stop(State& st, const char* routine, int ierr, const std::string& what) {
   both(st, ff::fmt("(1X,A,I4)", routine, ierr));
-  both(st, " **** FATAL ERROR: the committed dose of " + what + " could not be integrated." +
+  fatal(st, " **** FATAL ERROR: the committed dose of " + what + " could not be integrated." +
                "\n      Program is being stopped. ****");
-  stop_with_code("1");
 }
 
 void end_before_first_time(State& st, float tEnd, const std::string& what) {

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
 #include "platform/textfile.h"
 #include "support/ini.h"
 
@@ -11,17 +10,15 @@ namespace qiro::gundra {
 namespace {
 
 [[noreturn]] void lungas_fault(State& st, const std::string& path, int record) {
-  both(st, ff::fmt("(/,' **** FATAL ERROR: lung apportionment file ',A,': record',I3,/,6X,'is missing or could not "
+  fatal(st, ff::fmt("(/,' **** FATAL ERROR: lung apportionment file ',A,': record',I3,/,6X,'is missing or could not "
                    "be read. ****')",
                    path, record));
-  stop_with_code("1");
 }
 
 // A value that would make every committed dose 0 or weigh a region by more than all of it.
 [[noreturn]] void lungas_refused(State& st, const std::string& path, int record, const std::string& what) {
-  both(st, ff::fmt("(/,' **** FATAL ERROR: lung apportionment file ',A,': record',I3,/,6X,A,' ****')", path, record,
+  fatal(st, ff::fmt("(/,' **** FATAL ERROR: lung apportionment file ',A,': record',I3,/,6X,A,' ****')", path, record,
                    what));
-  stop_with_code("1");
 }
 
 }  // namespace

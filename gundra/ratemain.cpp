@@ -16,7 +16,6 @@
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
 #include "platform/recordfile.h"
-#include "platform/stop.h"
 #include "support/banner.h"
 #include "support/prompts.h"
 
@@ -31,8 +30,7 @@ void StartUp(State& st, const std::vector<std::string>& args) {
     if (!fs::file_exists("$batch.dir") || !batch.open("$batch.dir")) {
       screen(st, "     $BATCH.DIR does not exist");
       screen(st, "     Check work subdirectory for the file.");
-      screen(st, "     Calculations are terminated.");
-      stop_with_code("1");
+      fatal(st, "     Calculations are terminated.", Sink::screen);
     }
     auto first = batch.next();
     st.JobName = rtrim(pad(first ? *first : std::string(), 8));
@@ -78,8 +76,7 @@ void MainLoop(State& st) {
     }
     RecordFile act;
     if (!act.open(st.ActFile[k], RecordFile::Mode::read)) {
-      both(st, " **** FATAL ERROR: input activity file " + st.ActFile[k] + " could not be opened. ****");
-      stop_with_code("1");
+      fatal(st, " **** FATAL ERROR: input activity file " + st.ActFile[k] + " could not be opened. ****");
     }
     for (int n = 1; n <= st.nNuc; ++n) {
       if (!st.BatchRun) {
@@ -103,8 +100,7 @@ void PublishDrtFiles(State& st) {
   try {
     st.out.publish();
   } catch (const WriteError& e) {
-    both(st, " **** FATAL ERROR: output file " + e.file + " could not be written: " + e.reason + " ****");
-    stop_with_code("1");
+    fatal(st, " **** FATAL ERROR: output file " + e.file + " could not be written: " + e.reason + " ****");
   }
 }
 

@@ -4,17 +4,15 @@
 
 #include "platform/fortran_format.h"
 #include "platform/recordfile.h"
-#include "platform/stop.h"
 #include "support/seeread.h"
 
 namespace qiro::gundra {
 namespace {
 
 [[noreturn]] void record_fault(State& st, int n, long recno) {
-  both(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': record',I6,/,6X,'is missing or could not "
+  fatal(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': record',I6,/,6X,'is missing or could not "
                    "be read. ****')",
                    rtrim(st.SeeFile[n]), static_cast<int>(recno)));
-  stop_with_code("1");
 }
 
 }  // namespace
@@ -52,19 +50,17 @@ void SeeIn(State& st, int k, int n) {
           seefile::Row row;
           if (seefile::read_row(f, rec, s2 - s1 + 1, row) != seefile::RowFault::none) record_fault(st, n, rec);
           if (row.target != pad(st.TgtName[t], 8)) {
-            both(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': Target read was',/,6X,'\"',A7,"
+            fatal(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': Target read was',/,6X,'\"',A7,"
                              "'\" when target \"',A7,'\" was expected.  Record number = ',I5,'.',/,6X,'SEEs were:')",
                              rtrim(st.SeeFile[n]), row.target.substr(0, 7), pad(st.TgtName[t], 7).substr(0, 7),
                              static_cast<int>(rec)) +
                          value_records("(6X,1P,8E10.3)", row.values));
-            stop_with_code("1");
           }
           if (row.letter != st.RowLet[n][kk]) {
-            both(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': Radiation type',/,6X,'read was "
+            fatal(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': Radiation type',/,6X,'read was "
                              "\"',A1,'\" when \"',A1,'\" was expected.  Record number = ',I5,'.  SEEs were:')",
                              rtrim(st.SeeFile[n]), row.letter, st.RowLet[n][kk], static_cast<int>(rec)) +
                          value_records("(6X,1P,8E10.3)", row.values));
-            stop_with_code("1");
           }
           const int c = (kk == 1 && st.RowLet[n][1] == 'h') ? 2 : kk;
           for (int s = s1; s <= s2; ++s) st.SeeData[g][c][s][t] = row.values[s - s1];

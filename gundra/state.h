@@ -12,22 +12,16 @@
 #include "platform/console.h"
 #include "platform/pending_outputs.h"
 #include "platform/textfile.h"
+#include "support/limits.h"
+#include "support/messages.h"
 #include "support/text.h"
 
 namespace qiro::gundra {
 
-// Sizes of the data model: what the biokinetic and SEE programs write fits in them.
+// GUNDRA's own sizes; the sizes it shares with the other programs are in support/limits.h.
 inline constexpr int kMaxAct = 14;      // activity files a run
-inline constexpr int kMaxNuc = 30;      // chain members
-inline constexpr int kMaxTim = 151;     // time blocks: time 0 and 150 output times
-inline constexpr int kMaxSrc = 60;      // source organs
-inline constexpr int kMaxTgt = 37;      // target organs
-inline constexpr int kMaxDirLines = 80; // directory block lines after line 1
 inline constexpr int kMaxRem = 10;      // remainder list entries
 inline constexpr int kNoFileStatus = 2;  // I/O status reported for an open of a file that does not exist
-
-// Ages of the six standard age groups, days.
-inline constexpr std::array<int, 7> SeeAge{0, 0, 365, 1825, 3650, 5475, 7300};
 
 inline constexpr const char* kTitle = "  GUNDRA Ver. 8.4 (Jly 15, 2006)";
 
@@ -67,58 +61,62 @@ struct State {
   Arr<float, kMaxAct> ExpAge{}, F1{};
   char InMode = ' ';
   int ActRecl = 74;
-  Arr<std::string, kMaxNuc> NucName;
-  Arr<std::string, kMaxSrc> SrcName;
+  Arr<std::string, kMaxChainMembers> NucName;
+  Arr<std::string, kMaxSources> SrcName;
   float AMAD = 0.0f;
   char LungLetter = ' ', GroupLetter = ' ';
   std::string BioDefName = std::string(12, ' '), BioDefDate = std::string(8, ' ');
-  Arr<float, kMaxTim> Time{};
-  Arr<Arr<float, kMaxSrc>, kMaxTim> ActV{};
+  Arr<float, kMaxTimeBlocks> Time{};
+  Arr<Arr<float, kMaxSources>, kMaxTimeBlocks> ActV{};
 
   // Facts of the SEE files.
   char DoseLetter = ' ', TableLetter = ' ';
-  Arr<std::string, kMaxNuc> SeeFile;
-  Arr<int, kMaxNuc> SeeLen{};
+  Arr<std::string, kMaxChainMembers> SeeFile;
+  Arr<int, kMaxChainMembers> SeeLen{};
   std::string TabType;
   int nSeeAge = 0, nSeeSrc = 0, SrcPerPage = 0, PagesPerAge = 0, nTgt = 0;
   Arr<std::string, 6> SeeAgeNam;
-  Arr<std::string, kMaxSrc> SeeSrc;
-  Arr<Arr<float, 6>, kMaxSrc> SrcMass{};
-  Arr<std::string, kMaxTgt> TgtName;
-  Arr<Arr<float, 6>, kMaxTgt> TgtMass{};
-  Arr<int, kMaxNuc> HdrLines{};
-  Arr<char, kMaxNuc> PhotonFlag{}, ElecFlag{}, AlphaFlag{}, SFFlag{}, LowFlag{}, HighFlag{};
-  Arr<int, kMaxNuc> nRowLet{};
-  Arr<Arr<char, 3>, kMaxNuc> RowLet{};
-  Arr<int, kMaxSrc> SrcMap{};
+  Arr<std::string, kMaxSources> SeeSrc;
+  Arr<Arr<float, 6>, kMaxSources> SrcMass{};
+  Arr<std::string, kMaxTargets> TgtName;
+  Arr<Arr<float, 6>, kMaxTargets> TgtMass{};
+  Arr<int, kMaxChainMembers> HdrLines{};
+  Arr<char, kMaxChainMembers> PhotonFlag{}, ElecFlag{}, AlphaFlag{}, SFFlag{}, LowFlag{}, HighFlag{};
+  Arr<int, kMaxChainMembers> nRowLet{};
+  Arr<Arr<char, 3>, kMaxChainMembers> RowLet{};
+  Arr<int, kMaxSources> SrcMap{};
   int IAgeMin = 6;
   // SeeData[g][c][j][t]
-  Arr<Arr<Arr<Arr<float, kMaxTgt>, kMaxSrc>, 2>, 6> SeeData{};
+  Arr<Arr<Arr<Arr<float, kMaxTargets>, kMaxSources>, 2>, 6> SeeData{};
 
   // Lung apportionment file.
   float IntAge = 0.0f, AdultAge = 0.0f, AdultPeriod = 0.0f;
   Arr<float, 7> LungApp{};
 
   // Results of the activity file in work. DR[c][i][t], LR[i][r][c].
-  Arr<Arr<Arr<float, kMaxTgt>, kMaxTim>, 2> DR{};
-  Arr<Arr<Arr<float, 2>, 2>, kMaxTim> LR{};
-  Arr<Arr<float, 2>, kMaxTim> LRH{};
+  Arr<Arr<Arr<float, kMaxTargets>, kMaxTimeBlocks>, 2> DR{};
+  Arr<Arr<Arr<float, 2>, 2>, kMaxTimeBlocks> LR{};
+  Arr<Arr<float, 2>, kMaxTimeBlocks> LRH{};
   Arr<float, 6> EtMass{};
   Arr<float, 2> LRDose{};
-  Arr<float, kMaxTim> EffRate{}, RemRate{};
+  Arr<float, kMaxTimeBlocks> EffRate{}, RemRate{};
   float MaxWtDose = 0.0f, MaxRemDose = 0.0f;
   std::string MaxWtOrg, MaxRemOrg;
   float TEnd = 0.0f, TGen = 0.0f;
 };
 
-// Output of records; a text holding several records separates them by "\n". Console records
-// carry the control column (a leading blank that is not shown).
+// Output of records through the program's message sink (support/messages.h); a text holding
+// several records separates them by "\n". Console records carry the control column (a leading
+// blank that is not shown).
+Messages messages(State& st);
 void screen(State& st, const std::string& text);        // console, every run mode
 void to_log(State& st, const std::string& text);        // the log, when it is open
 void both(State& st, const std::string& text);          // console, then log
 void log_then_screen(State& st, const std::string& text);
 void progress(State& st, const std::string& text);      // console in interactive runs; log always
 void iscreen(State& st, const std::string& text);       // console in interactive runs only
+// Writes the message (console and log, or sink), then ends the run with the stop code "1".
+[[noreturn]] void fatal(State& st, const std::string& text, Sink sink = Sink::both);
 
 // The values written under a format, each record preceded by "\n" (to follow a message); "" for none.
 std::string value_records(const std::string& format, const std::vector<float>& values);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/recordfile.h"
+#include "support/limits.h"
 
 namespace qiro::seefile {
 
@@ -36,9 +37,9 @@ enum class Fault {
 
 struct Limits {
   int max_before_anchor = 60;  // records searched for the anchor after record 1
-  int max_ages = 6;
-  int max_sources = 60;
-  int max_targets = 37;
+  int max_ages = kStdAges;
+  int max_sources = kMaxSources;
+  int max_targets = kMaxTargets;
 };
 
 struct Header {

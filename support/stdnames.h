@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/limits.h"
+
 namespace qiro {
 
 // One name line of a section.
@@ -44,8 +46,8 @@ struct StdNamesRules {
   bool read_targets = true;
   bool read_ages = true;
   // Most name lines a section may hold before its delimiter; 0 = no limit.
-  int max_sources = 60;
-  int max_targets = 37;
+  int max_sources = kMaxSources;
+  int max_targets = kMaxTargets;
   int max_ages = 8;
 };
 

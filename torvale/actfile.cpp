@@ -7,7 +7,7 @@
 
 #include "platform/paths.h"
 #include "platform/recordfile.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "torvale/decay_access.h"
 #include "torvale/modelfile.h"
 
@@ -68,7 +68,7 @@ void ActFiles::check_finite(const std::string& member, double t, const std::vect
         "      after an intake at age" + ff::fmt("(I6)", age) + " d is not a finite number (file " + file + ");",
         "      check the rates and yields of the model files ****"};
     if (ctx_) fatal(*ctx_, lines);
-    stop_run(1);
+    stop();
   }
 }
 
@@ -150,7 +150,7 @@ void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem
     log_line(ctx, " Error! Unable to read CPT file " + s);
     log_line(ctx, "Abnormal ending of program TORVALE.");
     if (ctx.console) ctx.console->write_record(" Abnormal ending of program TORVALE.");
-    stop_run(1);
+    stop();
   };
   if (!ctx.dirblock) corrupted();
   ctx.dirblock->flush();
@@ -208,7 +208,7 @@ void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, c
     log_line(ctx, " Error! Unable to read ACT file " + s);
     log_line(ctx, "Abnormal ending of program TORVALE.");
     if (ctx.console) ctx.console->write_record(" Abnormal ending of program TORVALE.");
-    stop_run(1);
+    stop();
   };
   int L = 0;
   try {

@@ -16,6 +16,7 @@
 #include "platform/fortran_format.h"
 #include "platform/pending_outputs.h"
 #include "platform/textfile.h"
+#include "support/limits.h"
 #include "torvale/biomodel.h"
 #include "torvale/chain.h"
 #include "torvale/context.h"
@@ -24,7 +25,6 @@
 
 namespace qiro::torvale {
 
-constexpr int kMaxDirLines = 80;  // lines of the directory block up to END DIRECTORY
 constexpr int kCptFieldsPerLine = 60;
 
 // Record length of the activity file for nSOrg source regions.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "torvale/deffile.h"
 #include "torvale/modelfile.h"
 
@@ -240,7 +240,7 @@ void missing_removal(RunContext& ctx, ModelState& model, const Chain& chain, int
     if (a == "c") {
       log_line(ctx, head);
       log_line(ctx, " User elected to abort.");
-      stop_run(1);
+      stop();
     }
     const float rate = a == "a" ? 0.0f : 1000.0f;
     // A list-directed line: a leading blank, the texts at their lengths, the rate as G15.9-like.

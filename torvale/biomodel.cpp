@@ -6,7 +6,7 @@
 
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "platform/textfile.h"
 #include "torvale/biofile.h"
 #include "torvale/bladder.h"
@@ -88,7 +88,7 @@ void choose_def_file(RunContext& ctx, ModelState& model, const Chain& chain, Bio
   to_console(ctx, " Use the PELTRA utility to create the biokinetic file.");
   to_console(ctx, " TORVALE is terminated.");
   flush(ctx);
-  stop_run(1);
+  stop();
 }
 
 // Step 2: the parent's f1 file from the f1 choice list, when there is one.
@@ -236,14 +236,14 @@ void independent_kinetics(RunContext& ctx, ModelState& model, const Chain& chain
     to_log(ctx, " The missing biokinetic data must be supplied.");
     to_log(ctx, " TORVALE run is aborted.");
     flush(ctx);
-    stop_run(1);
+    stop();
   }
   if (f1_missing) {
     to_console(ctx, "  The missing f1 data files can be assembled during this session.");
     if (!AskYesNo(ctx, "Do you want to continue", 'y')) {
       to_console(ctx, " TORVALE run is aborted.");
       flush(ctx);
-      stop_run(1);
+      stop();
     }
   }
   route_pass1(ctx, model, chain, a);
@@ -419,7 +419,7 @@ void BIOMODEL(RunContext& ctx, ModelState& model, const Chain& chain, BiomodelAr
   if (intake.empty()) {
     to_log(ctx, " ** Error in BIOMODEL - mode of intake **");
     flush(ctx);
-    stop_run(1);
+    stop();
   }
   write_dir(ctx, intake);
   for (int k = 1; k <= a.ntitle && k <= kMaxTitles; ++k) write_dir(ctx, title_record(a.titles[k]));

@@ -1,7 +1,7 @@
 #include "torvale/bladder.h"
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "torvale/deffile.h"
 #include "torvale/modelfile.h"
 
@@ -26,14 +26,14 @@ void TIMEBLD(RunContext& ctx, ModelState& model, const Chain&) {
   DefTransfer t;
   if (!f.next(t, false, true)) {
     console_line(ctx, " Error in renal file.");
-    stop_run(1);
+    stop();
   }
   // 4. The bladder contents join the model; the receiver fills the urine slot.
   const std::string d = model_name(t.donor);
   const std::string r = model_name(t.receiver);
   if (d.empty()) {
     console_line(ctx, " Error in renal file.");
-    stop_run(1);
+    stop();
   }
   add_comp(ctx, model, d, "TIMEBLD");
   if (r.rfind("urine", 0) == 0) model.compnam[kSlotUrine] = r;
@@ -63,7 +63,7 @@ void BLADDAT(RunContext& ctx, ModelState& model, const Chain&, int m) {
     console_line(ctx, l2);
     log_line(ctx, l1);
     log_line(ctx, l2);
-    stop_run(1);
+    stop();
   }
   // 4. The pair's number, kept from an earlier member.
   if (model.irmatrix[d][r] == 0) model.irmatrix[d][r] = next_transfer(ctx, model, "BLADDAT");

@@ -8,10 +8,11 @@
 
 #include "support/decaychain.h"
 #include "torvale/context.h"
+#include "support/limits.h"
 
 namespace qiro::torvale {
 
-constexpr int kMaxMembers = 30;       // members computed
+constexpr int kMaxMembers = kMaxChainMembers;  // members computed
 constexpr int kMaxBuildMembers = 50;  // members while the chain is built
 
 template <class T>

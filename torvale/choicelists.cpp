@@ -1,7 +1,7 @@
 #include "torvale/choicelists.h"
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "torvale/caseinput.h"
 #include "torvale/modelfile.h"
 
@@ -68,7 +68,7 @@ std::string stem_file(const std::string& stem, const char* ext) { return rtrim(s
   log_line(ctx, second);
   console_line(ctx, con1);
   console_line(ctx, second);
-  stop_run(1);
+  stop();
 }
 
 // Shows the n entries of one element that serve the intake mode, numbered under the heading,
@@ -148,7 +148,7 @@ void BIODEF(RunContext& ctx, ModelState&, const Chain& chain, char InMode, TextR
   if (shown == 0 || shown > 3) {
     log_line(ctx, " Error in $BIODEF.DAT file.");
     console_line(ctx, " Error in $BIODEF.DAT file");
-    stop_run(1);
+    stop();
   }
   DefFile = choose(ctx, offered, "biokinetic file");
 }
@@ -186,7 +186,7 @@ void F1DEF(RunContext& ctx, ModelState&, const Chain& chain, char InMode, TextRe
     log_line(ctx, " contain more that 3 choices.");
     console_line(ctx, " Error in $F1DEF.DAT file.  File should not");
     console_line(ctx, " contain more that 3 choices.");
-    stop_run(1);
+    stop();
   }
   F1File = shown == 0 ? std::string(12, ' ') : choose(ctx, offered, "f1 data file");
 }

@@ -30,8 +30,9 @@ float probit(float la, float la1, float p1, float la2, float p2) {
   return Phi(z);
 }
 
-// Standard ages of the deposition table rows, in days.
-constexpr int kRowAge[kDepRows + 1] = {0, 100, 365, 1825, 3650, 5475, 7300};
+// Ages of the table rows, days: 100 d for the first, then the standard ages from 1 year on.
+constexpr int kRowAge[kDepRows + 1] = {0, 100, kStdAgeDays[2], kStdAgeDays[3], kStdAgeDays[4], kStdAgeDays[5],
+                                       kStdAgeDays[6]};
 
 }  // namespace
 

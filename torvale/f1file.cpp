@@ -2,7 +2,7 @@
 
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "platform/textfile.h"
 #include "torvale/caseinput.h"
 #include "torvale/modelfile.h"
@@ -72,7 +72,7 @@ void create_f1_file(RunContext& ctx, const Chain& chain, int m, const std::strin
   show(ctx, " The f1 file for " + rtrim(chain.name[m]) + " does not exist!");
   if (ctx.batch || !AskYesNo(ctx, "Do you want to create the file now", 'n')) {
     log_line(ctx, "Computations terminated; f1 file does not exists.");
-    stop_run(1);
+    stop();
   }
   show(ctx, " ");
   show(ctx, " Creating f1 file for " + pad(chain.name[m], 7));
@@ -169,7 +169,7 @@ void DATAF1(RunContext& ctx, ModelState& model, const Chain& chain, const std::s
         names.clear();
       }
     }
-    stop_run(1);
+    stop();
   }
   // 3. The transfer "si_cont" to "blood": its number, or the next free one.
   int itran = model.irmatrix[si][blood];

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "support/text.h"
 
 namespace qiro::torvale {
@@ -27,7 +27,7 @@ void write_log(RunContext& ctx, const std::string& line) {
     ctx.console->write_record(second);
     ctx.console->flush();
   }
-  stop_run(1);
+  stop();
 }
 
 // Lines of fields, at most per_line fields a line, the first line after head, the others bare;

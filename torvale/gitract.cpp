@@ -1,7 +1,7 @@
 #include "torvale/gitract.h"
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "torvale/deffile.h"
 #include "torvale/modelfile.h"
 
@@ -71,7 +71,7 @@ void gi_first_pass(RunContext& ctx, ModelState& model, const std::string& RouteF
       names.clear();
     }
   }
-  stop_run(1);
+  stop();
 }
 
 }  // namespace

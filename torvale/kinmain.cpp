@@ -4,7 +4,7 @@
 
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "support/banner.h"
 #include "support/prompts.h"
 #include "torvale/biomodel.h"
@@ -33,7 +33,7 @@ void show_from(TorvaleRun& run, int column, const std::vector<std::string>& line
 
 [[noreturn]] void stop_from_column(TorvaleRun& run, int column, const std::vector<std::string>& lines) {
   show_from(run, column, lines);
-  stop_run(1);
+  stop();
 }
 
 void start_screen(TorvaleRun& run) {

@@ -130,8 +130,6 @@ Plan make_plan(const ModelState& model, const Chain& chain, bool cpt) {
   return p;
 }
 
-constexpr int kStdAgeDays[kStdAges + 1] = {0, 0, 365, 1825, 3650, 5475, 7300};
-
 struct ParentRow {
   const double* Q = nullptr;  // the parent's step integrals by compartment
   double B = 0.0;             // branching fraction to the member (single precision value)
@@ -198,7 +196,7 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
   const int nSOrg = model.nSOrg;
 
   if (nspec < 1 || nspec > kMaxMembers || model.ncomp < 0 || model.ncomp > kMaxComp || nSOrg < 0 ||
-      nSOrg > kMaxSources)
+      nSOrg > kMaxModelSources)
     fatal(ctx, {ff::fmt("(A,I4,A,I4,A)", " **** FATAL ERROR in subr. KINSOLV: a model of", model.ncomp,
                         " compartments for", nspec, " members"),
                 ff::fmt("(A,I3,A,I3,A)", "      exceeds the limits of", kMaxComp, " compartments and", kMaxMembers,
@@ -314,7 +312,7 @@ void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const
       ctx.console->flush();
     }
     if (in.KinOpt == 1 && !oth_fixed) {
-      AGEWT(kStdAgeDays, age, w2, kStdAges, j1, j2);
+      AGEWT(kStdAgeDays.data(), age, w2, kStdAges, j1, j2);
       if (j1 == kStdAges) oth_fixed = true;
     }
     for (int m = 1; m <= nspec; ++m) {

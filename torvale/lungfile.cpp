@@ -1,7 +1,7 @@
 #include "torvale/lungfile.h"
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "platform/textfile.h"
 #include "torvale/deffile.h"
 #include "torvale/modelfile.h"
@@ -106,7 +106,7 @@ void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::
       const std::string msg = " Error in DATALNG, compartment " + pad(name, 10) + " not found.";
       console_line(ctx, msg);
       log_line(ctx, msg);
-      stop_run(1);
+      stop();
     }
   }
   // 4-5. Transfer lines, one age-independent rate each, numbered in reading order.
@@ -135,7 +135,7 @@ void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::
                                          ff::fmt("(1X,A10,A,A10)", pad(dn, 10), " or", pad(rn, 10))};
       for (const auto& m : msg) log_line(ctx, m);
       for (const auto& m : msg) console_line(ctx, m);
-      stop_run(1);
+      stop();
     }
     model.irmatrix[d][r] = n;
   }

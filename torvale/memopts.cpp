@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "support/prompts.h"
 #include "torvale/decay_access.h"
 #include "torvale/modelfile.h"
@@ -101,7 +101,7 @@ void COPEM(RunContext& ctx, ModelState& model, int m, int j) {
       for (const auto& l : lines) ctx.log->write_line(l);
       ctx.log->flush();
     }
-    stop_run(1);
+    stop();
   }
   for (int c = 1; c <= model.ncomp; ++c) {
     for (int d = 1; d <= model.ncomp; ++d) {

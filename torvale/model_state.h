@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "chain.h"
+#include "support/limits.h"
 
 namespace qiro::torvale {
 
 constexpr int kMaxComp = 90;        // compartments
 constexpr int kMaxTran = 240;       // transfers
 constexpr int kMaxGridAges = 10;    // ages of the merged age grid
-constexpr int kMaxSources = 90;     // source regions (names of 8 characters)
-constexpr int kStdAges = 6;         // standard ages of the "Other" mass fractions
+constexpr int kMaxModelSources = 90;  // source regions of the model files (names of 8 characters)
 
 // Slots of the excretion names while the pass-1 readers run; they are counted in ncomp
 // only when the source-region step appends them behind every other compartment.
@@ -30,17 +30,17 @@ constexpr int kDepRows = 6;         // rows of the deposition table (100, 365, 1
 // Filled before the model is assembled; BIOMODEL keeps it.
 struct StdSources {
   int count = 0;
-  std::array<std::string, kMaxSources + 1> name{};  // as written in the file, [1..count]
-  std::array<int, kMaxSources + 1> StdFlag{};       // 1 when column 10 holds "y"
+  std::array<std::string, kMaxModelSources + 1> name{};  // as written in the file, [1..count]
+  std::array<int, kMaxModelSources + 1> StdFlag{};       // 1 when column 10 holds "y"
 };
 
 // What COMPRAKE and READMS build from the closed compartment list.
 struct SourceMap {
-  std::array<std::vector<int>, kMaxSources + 1> comps{};  // compartment indexes of region s of csour
+  std::array<std::vector<int>, kMaxModelSources + 1> comps{};  // compartment indexes of region s of csour
   int nflag = 0;                                          // regions whose standard name is flagged
-  std::array<int, kMaxSources + 1> flagged{};             // their indexes in csour
+  std::array<int, kMaxModelSources + 1> flagged{};             // their indexes in csour
   // mass[s][j]: mass in kg of region s of csour at standard age j (1..6).
-  std::array<std::array<float, kStdAges + 1>, kMaxSources + 1> mass{};
+  std::array<std::array<float, kStdAges + 1>, kMaxModelSources + 1> mass{};
   std::array<float, kStdAges + 1> BodyTis{}, HtCont{}, BoneVol{}, FlagSum{};
   bool BoneSurf = false;  // a region with "Bone-S" in characters 3-8
   bool BoneVolm = false;  // a region with "Bone-V" in characters 3-8
@@ -48,7 +48,7 @@ struct SourceMap {
 
 // What DATABIO keeps from call to call during a run.
 struct BioCarry {
-  std::array<int, kMaxSources + 1> regmem{};        // first member whose file named region s
+  std::array<int, kMaxModelSources + 1> regmem{};        // first member whose file named region s
   std::array<float, kStdAges + 1> OthMass1{};       // "Other" masses of member 1
 };
 
@@ -91,13 +91,13 @@ struct ModelState {
   std::array<int, kMaxMembers + 1> nmemcomp{};
   // Source regions.
   int nSOrg = 0;
-  std::array<std::string, kMaxSources + 1> csour{};
+  std::array<std::string, kMaxModelSources + 1> csour{};
   // Per member: source regions lumped into "Other" and their mass fractions at the six
   // standard ages (f_Oth[m][j][0] = 1 minus the sum of the others at standard age j).
   std::array<int, kMaxMembers + 1> nothlist{};
-  std::array<std::array<std::string, kMaxSources + 1>, kMaxMembers + 1> othlist{};
-  std::array<std::array<std::array<float, kMaxSources + 1>, kStdAges + 1>, kMaxMembers + 1> f_Oth{};
-  std::array<std::array<int, kMaxSources + 1>, kMaxMembers + 1> othsrc{};  // index in csour of othlist[m][k]
+  std::array<std::array<std::string, kMaxModelSources + 1>, kMaxMembers + 1> othlist{};
+  std::array<std::array<std::array<float, kMaxModelSources + 1>, kStdAges + 1>, kMaxMembers + 1> f_Oth{};
+  std::array<std::array<int, kMaxModelSources + 1>, kMaxMembers + 1> othsrc{};  // index in csour of othlist[m][k]
 
   // Kept across BIOMODEL (it resets ncomp and ntran only): filled before the assembly starts.
   StdSources stdsrc;

@@ -1,7 +1,7 @@
 #include "torvale/sources.h"
 
 #include "platform/fortran_format.h"
-#include "platform/stop.h"
+#include "support/messages.h"
 #include "support/regmass.h"
 #include "support/stdnames.h"
 #include "torvale/modelfile.h"
@@ -24,7 +24,7 @@ namespace {
   for (const auto& l : msg) console_line(ctx, l);
   console_line(ctx, closing);
   log_line(ctx, closing);
-  stop_run(1);
+  stop();
 }
 
 // Source regions of one compartment.
@@ -77,8 +77,8 @@ void STDNAM(RunContext& ctx, ModelState& model) {
   std_list = StdSources{};
   for (const auto& e : names.sources) {
     if (e.name.substr(0, 8) == "Reserved") continue;
-    if (std_list.count >= kMaxSources)
-      stdnam_fatal(ctx, " More than" + ff::fmt("(I3)", kMaxSources) + " source names before the end of the source names.");
+    if (std_list.count >= kMaxModelSources)
+      stdnam_fatal(ctx, " More than" + ff::fmt("(I3)", kMaxModelSources) + " source names before the end of the source names.");
     ++std_list.count;
     std_list.name[std_list.count] = rtrim(e.name);
     std_list.StdFlag[std_list.count] = e.flag == 'y' ? 1 : 0;
@@ -115,8 +115,8 @@ void COMPRAKE(RunContext& ctx, ModelState& model, const Chain&) {
     for (const auto& region : regions_of(rtrim(model.compnam[i]))) {
       int s = find_source(model, region);
       if (s == 0) {
-        if (model.nSOrg >= kMaxSources)
-          fatal(ctx, {" **** FATAL ERROR in subr. COMPRAKE: more than" + ff::fmt("(I3)", kMaxSources) +
+        if (model.nSOrg >= kMaxModelSources)
+          fatal(ctx, {" **** FATAL ERROR in subr. COMPRAKE: more than" + ff::fmt("(I3)", kMaxModelSources) +
                       " source regions ****"});
         s = ++model.nSOrg;
         model.csour[s] = region;

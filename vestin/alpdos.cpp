@@ -5,7 +5,7 @@
 #include "vestin/phodos.h"
 #include "vestin/runio.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 // Fission photon and neutron spectra: energy (MeV) and weight.
@@ -53,7 +53,7 @@ bool is_resp_pair_sf(const State& st, int s, int t) {
 }  // namespace
 
 void AlpDos(State& st, const Nuclide& nuc, const RadGroup& g, double s_energy) {
-  const double recoil = 4.0026 / (nuc.mass_number - 4.0);
+  const double recoil = 4.0026 / (nuc.mass - 4.0);
   const int n = g.size();
   std::vector<double> energies(n);
   for (int i = 0; i < n; ++i) energies[i] = g.e[i];
@@ -63,7 +63,7 @@ void AlpDos(State& st, const Nuclide& nuc, const RadGroup& g, double s_energy) {
       const double saf = lng_tiss_saf(st, s, t, st.saf.asaf(t, s));
       float& acc = st.see.see(kA, s, t);
       if (is_bone_pair(st, s, t)) {
-        acc += static_cast<float>(s_energy * BonDos(st, s, t, true, 1, nuc.mass_number));
+        acc += static_cast<float>(s_energy * BonDos(st, s, t, true, 1, nuc.mass));
       } else if (is_resp_pair(st, s, t)) {
         if (LngPair(st, st.std.src[s], st.std.tgt[t], 'a') == 1) continue;
         std::vector<double> af;
@@ -113,8 +113,8 @@ void SfDos(State& st, const Nuclide& nuc, float y, const qiro::decay::FissionPar
       // Fragments and betas.
       double saf_f = 0.0, saf_b = 0.0;
       if (is_bone_pair(st, s, t)) {
-        saf_b = BonDos(st, s, t, false, 2, nuc.mass_number);
-        saf_f = BonDos(st, s, t, true, 1, nuc.mass_number);
+        saf_b = BonDos(st, s, t, false, 2, nuc.mass);
+        saf_f = BonDos(st, s, t, true, 1, nuc.mass);
       } else if (is_resp_pair_sf(st, s, t)) {
         // Fragments are absorbed like the shortest-range alphas of the table (2 MeV).
         if (st.lng_alpha.loaded && LngPair(st, st.std.src[s], st.std.tgt[t], 'a') == 0) saf_f = st.it.f[0] / st.mt(t);
@@ -135,4 +135,4 @@ void SfDos(State& st, const Nuclide& nuc, float y, const qiro::decay::FissionPar
     }
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

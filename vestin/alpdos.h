@@ -4,7 +4,7 @@
 #include "support/decaydata.h"
 #include "vestin/state.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 // Alphas: n lines of the group g, S the energy per decay of the group.
 void AlpDos(State& st, const Nuclide& nuc, const RadGroup& g, double s);
@@ -15,4 +15,4 @@ void SfDos(State& st, const Nuclide& nuc, float y, const qiro::decay::FissionPar
 // Photon SAF of the pair at energy e by the linear rule of the fission spectra.
 double fission_photon_saf(const State& st, int s, int t, float e);
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -7,7 +7,7 @@
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 const std::string dq = "\"", six = "      ";
@@ -113,22 +113,21 @@ int LngPair(State& st, std::string_view source, std::string_view target, char ki
 }
 
 void BetSpec(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc) {
-  int n = nuc.bet_pts;
+  int n = nuc.BetPts;
   if (n < 2 || n > kGridPts)
     st.msg.fatal({"", " **** FATAL ERROR while reading beta spectra: nuclide " + nuc.name + " has" +
                           qiro::ff::fmt("(I5)", n) + " spectrum values;",
                   six + "a spectrum needs 2 to 150 values ****", ""});
   qiro::decay::BetaSpectrum sp;
   try {
-    sp = bet.spectrum(nuc.bet_rec, n);
+    sp = bet.spectrum(nuc.BetRec, n);
   } catch (const qiro::decay::DecayError& e) {
     st.msg.fatal({"", " **** FATAL ERROR while reading beta spectra: " + std::string(e.what()) + " ****", ""});
   }
   if (qiro::decay::pad(sp.name, 7) != qiro::decay::pad(nuc.name, 7)) {
     std::vector<std::string> lines{"", " **** FATAL ERROR while reading beta spectra: nuclide name read",
                                    six + "was " + sp.name + "; expected nuclide to be " + nuc.name + ". ****"};
-    for (const auto& l : lines) st.msg.to_log(l);
-    st.msg.fatal_screen(lines);
+    st.msg.fatal(lines);
   }
   st.bet_e.assign(n, 0.0f);
   st.bet_y.assign(n, 0.0f);
@@ -147,7 +146,7 @@ double LngInteg(State& st, std::string_view source, std::string_view target, qir
     counter -= 1;
     return 0.0;
   }
-  if (nuc.bet_rec == 0) {
+  if (nuc.BetRec == 0) {
     // Beta records without a spectrum: the respiratory-tract beta part cannot be formed.
     if (counter == 1)
       st.msg.to_log(" **** WARNING: nuclide " + nuc.name +
@@ -170,4 +169,4 @@ double LngInteg(State& st, std::string_view source, std::string_view target, qir
   return pchid(it.x, it.f, it.d) / target_mass;
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -6,7 +6,7 @@
 #include "support/decaydata.h"
 #include "vestin/state.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 // The 150-point energy grid of the beta spectra (st.grid, 1-based).
 void EGrid(State& st);
@@ -24,4 +24,4 @@ void BetSpec(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc);
 double LngInteg(State& st, std::string_view source, std::string_view target, qiro::decay::BetaFile& bet,
                 double target_mass, int& counter, const Nuclide& nuc);
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -9,5 +9,5 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   return qiro::run_main(
-      [&] { return vestin::Main(args, qiro::Console::standard(), qiro::system_clock_source()); });
+      [&] { return qiro::vestin::Main(args, qiro::Console::standard(), qiro::system_clock_source()); });
 }

@@ -6,7 +6,7 @@
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 const std::string dq = "\"", six = "      ";
@@ -113,4 +113,4 @@ void MassIn(State& st, int slot) {
     if (!(mt[t] > 0.0 && mt[t] < 1.0e10)) mass_fatal(st, rtrim(st.std.tgt[t]), mt[t], slot, "target");
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

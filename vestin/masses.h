@@ -6,7 +6,7 @@
 
 #include "vestin/state.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 // Lower-cases the age text and the label read from a data file's header and stops the run
 // when the label is not the expected one (12 columns). Returns the lower-cased age text.
@@ -17,4 +17,4 @@ std::string CkHead(State& st, int age_slot, std::string_view age_text, std::stri
 // "bt-soft" for it.
 void MassIn(State& st, int age_slot);
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -6,13 +6,13 @@
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 // Factor C of the marrow-to-surface absorbed fraction by standard age index.
 constexpr double kBoneC[kMaxStdAge + 1] = {0.0, 1.0, 0.83, 0.65, 0.65, 0.65, 0.5, 0.5, 0.5};
 
-[[noreturn]] void too_many_photons(const State& st, const char* text) { st.msg.fatal_screen({text}); }
+[[noreturn]] void too_many_photons(const State& st, const char* text) { st.msg.fatal(text, qiro::Sink::screen); }
 
 // Interval k (2..12) of the SAF energies for the linear rule.
 int interval(float e) {
@@ -218,8 +218,8 @@ void NpDos(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc, const RadG
       double saf = lng_tiss_saf(st, s, t, st.saf.bsaf(t, s));
       float& acc = st.see.see(table, s, t);
       if (is_bone_pair(st, s, t)) {
-        double add = s_lo * BonDos(st, s, t, false, 1, nuc.mass_number);
-        if (kind != 'o') add += s_hi * BonDos(st, s, t, false, 2, nuc.mass_number);
+        double add = s_lo * BonDos(st, s, t, false, 1, nuc.mass);
+        if (kind != 'o') add += s_hi * BonDos(st, s, t, false, 2, nuc.mass);
         acc += static_cast<float>(add);
       } else if (!is_resp_pair(st, s, t)) {
         acc += static_cast<float>((s_lo + s_hi) * saf);
@@ -242,4 +242,4 @@ void NpDos(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc, const RadG
     }
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -6,7 +6,7 @@
 #include "support/decaydata.h"
 #include "vestin/state.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 float Lint(float x, float x1, float x2, float y1, float y2);
 
@@ -47,4 +47,4 @@ void PhoDosP_direct(State& st, const RadGroup& g);
 void NpDos(State& st, qiro::decay::BetaFile& bet, const Nuclide& nuc, const RadGroup& g, double s_lo,
            double s_hi, char kind, int& counter);
 
-}  // namespace vestin
+}  // namespace qiro::vestin

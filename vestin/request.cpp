@@ -5,7 +5,7 @@
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 const std::string dq = "\"";
@@ -140,10 +140,10 @@ int FIndex(State& st, std::string_view region, std::string_view age_name, char k
   if (kind != 's' && kind != 't') return 0;
   std::string name = pad(region, 8);
   if (kind == 's') {
-    for (int i = 1; i <= kMaxSrc; ++i)
+    for (int i = 1; i <= kMaxSources; ++i)
       if (st.std.src[i] == name) return i;
   } else {
-    for (int i = 1; i <= kMaxTgt; ++i)
+    for (int i = 1; i <= kMaxTargets; ++i)
       if (st.std.tgt[i] == name) return i;
   }
   std::string what = kind == 's' ? "Source region name" : "Target region name";
@@ -222,9 +222,9 @@ void RdCalc(State& st) {
       st.msg.both(five + "it will not be repeated ****");
       continue;
     }
-    if (static_cast<int>(q.nuclides.size()) == kMaxNuc)
+    if (static_cast<int>(q.nuclides.size()) == kMaxChainMembers)
       fatal_req(st, ": too many nuclides",
-                {six + "(maximum = " + ifield(kMaxNuc, 2) + ") or " + dq + "END NUCLIDES" + dq +
+                {six + "(maximum = " + ifield(kMaxChainMembers, 2) + ") or " + dq + "END NUCLIDES" + dq +
                      " delimiter missing; last nuclide name",
                  six + "read was " + dq + name + dq + " ****"});
     q.nuclides.push_back(name);
@@ -308,9 +308,9 @@ void RdCalc(State& st) {
     std::string name = lower(cols(*raw, 0, 8));
     last = name;
     if (name == "end sour") break;
-    if (n == kMaxSrc + 1)
+    if (n == kMaxSources + 1)
       fatal_req(st, ": too many source regions",
-                {six + "(maximum = " + ifield(kMaxSrc, 2) + ") or " + dq + "end sour" + dq + " delimiter missing; last source name read",
+                {six + "(maximum = " + ifield(kMaxSources, 2) + ") or " + dq + "end sour" + dq + " delimiter missing; last source name read",
                  six + "was " + dq + name + dq + " ****"});
     if (CkDup(st, name, "", 's', q.sources)) continue;
     std::string t = rtrim(name);
@@ -346,9 +346,9 @@ void RdCalc(State& st) {
     std::string name = lower(cols(*raw, 0, 8));
     last = name;
     if (name == "end targ") break;
-    if (n == kMaxTgt + 1)
+    if (n == kMaxTargets + 1)
       fatal_req(st, ": too many target regions",
-                {six + "(maximum = " + ifield(kMaxTgt, 2) + ") or " + dq + "end targ" + dq + " delimiter missing; last target name read",
+                {six + "(maximum = " + ifield(kMaxTargets, 2) + ") or " + dq + "end targ" + dq + " delimiter missing; last target name read",
                  six + "was " + dq + name + dq + " ****"});
     if (CkDup(st, name, "", 't', q.targets)) continue;
     int idx = FIndex(st, name, "", 't', "RdCalc", 0);
@@ -360,4 +360,4 @@ void RdCalc(State& st) {
   st.msg.to_log("");
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -7,7 +7,7 @@
 
 #include "vestin/state.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 // Menu run: request file name from the stem; the index path from the first 64 columns of line 2.
 void ReqHead(State& st, std::string_view stem);
@@ -33,4 +33,4 @@ int IsReqS(const State& st, std::string_view source);
 // Name of the data file of a family ("RegMass.", "PSAFTX66.", "ElAlphAF.") for an age slot.
 std::string age_file_name(const State& st, std::string_view family, int age_slot);
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -5,6 +5,7 @@
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
 #include "platform/stop.h"
+#include "support/messages.h"
 #include "support/banner.h"
 #include "support/decaydata.h"
 #include "vestin/alpdos.h"
@@ -19,7 +20,7 @@
 #include "vestin/stdlists.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 namespace dk = qiro::decay;
@@ -39,7 +40,7 @@ void progress(State& st, const std::string& line) {
       st.msg.screen(line);
       st.msg.to_log(line);
       if (!st.batch) pause_enter(st, " Press any key to continue.");
-      qiro::stop_run(1);
+      qiro::stop();
     }
     case K::too_many_radiations:
       st.msg.fatal({"", " **** FATAL ERROR in nuclide decay data file : too many radiations;",
@@ -68,8 +69,8 @@ void start(State& st, const std::vector<std::string>& args, const qiro::ClockSou
     st.msg.screen("");
   } else {
     if (!qiro::fs::file_exists("$batch.dir"))
-      st.msg.fatal_screen({"     $BATCH.DIR does not exist", "     Check work subdirectory for the file.",
-                           "     Calculations are terminated."});
+      st.msg.fatal({"     $BATCH.DIR does not exist", "     Check work subdirectory for the file.",
+                           "     Calculations are terminated."}, qiro::Sink::screen);
     qiro::TextReader in(qiro::fs::resolve("$batch.dir"));
     std::string job = pad(in.next().value_or(""), 8);
     st.job_log = rtrim(job) + ".out";
@@ -115,38 +116,26 @@ void read_decay(State& st, dk::DecayIndex& index, dk::RadiationFile& rad) {
   std::size_t next = 0;
   for (const auto& n : st.req.nuclides) {
     Nuclide nuc;
-    nuc.name = pad(n, 7);
     if (rtrim(n) == "Sf") {
-      nuc.no_data = true;
-      nuc.half_life = pad("", 11);
-      nuc.mode = pad("SF", 8);
+      nuc.name = pad(n, 7);
+      nuc.halflife = pad("", 11);
+      nuc.DecMode = pad("SF", 8);
       st.nuc.push_back(nuc);
       continue;
     }
-    const dk::NuclideDecay& d = dd.nuclides[next++];
-    nuc.half_life = pad(d.halflife, 11);
-    nuc.mode = pad(d.DecMode, 8);
-    nuc.mass_number = d.mass;
-    nuc.n_ph_lt10 = d.nPhotLT10;
-    nuc.n_ph_ge10 = d.nPhotGE10;
-    nuc.n_beta = d.nBeta;
-    nuc.n_elec = d.nElec;
-    nuc.n_alpha = d.nAlpha;
-    nuc.sp_fiss = d.SpFiss;
-    nuc.rad_off = d.RadOff;
-    nuc.rad_cnt = d.RadCnt;
-    nuc.bet_rec = d.BetRec;
-    nuc.bet_pts = d.BetPts;
-    nuc.flags = d.flags;
+    nuc = dd.nuclides[next++];
+    nuc.name = pad(n, 7);
+    nuc.halflife = pad(nuc.halflife, 11);
+    nuc.DecMode = pad(nuc.DecMode, 8);
     // Beta records make a beta emitter, with or without a spectrum.
-    if (d.nBeta > 0) nuc.flags[2] = 1;
-    if (nuc.n_ph_ge10 > 1000)
+    if (nuc.nBeta > 0) nuc.flags[2] = 1;
+    if (nuc.nPhotGE10 > 1000)
       st.msg.fatal({"", " **** FATAL ERROR in nuclide decay data file : too many photons;",
                     six + "max of photons of 10 keV or more = 1000.  Error occurred for nuclide " + nuc.name + ".",
                     six + "****", ""});
     for (int k = 0; k < 5; ++k)
       if (nuc.flags[k]) st.any_kind[k] = 1;
-    if (nuc.sp_fiss > 0) st.any_fission = true;
+    if (nuc.SpFiss > 0) st.any_fission = true;
     st.nuc.push_back(nuc);
   }
 }
@@ -178,17 +167,17 @@ double yield_energy(const RadGroup& g) {
 // The SEEs of one nuclide at the current age.
 void nuclide_sees(State& st, const Nuclide& nuc, dk::RadiationFile& rad, dk::BetaFile& bet) {
   st.see.clear();
-  if (nuc.no_data) return;
-  int p = nuc.rad_off;
+  if (no_data(nuc)) return;
+  int p = nuc.RadOff;
   int counter = 0;
   auto label = [&](const char* text, int c) { progress(st, nine + text + ifield(c, 4) + ")"); };
-  if (int c = nuc.n_ph_lt10; c > 0) {
+  if (int c = nuc.nPhotLT10; c > 0) {
     label("for photons < 10 keV   (n=", c);
     RadGroup g = read_group(st, rad, p, c);
     NpDos(st, bet, nuc, g, yield_energy(g), 0.0, 'o', counter);
     p += c;
   }
-  if (int c = nuc.n_ph_ge10; c > 0) {
+  if (int c = nuc.nPhotGE10; c > 0) {
     label("for photons >= 10 keV  (n=", c);
     RadGroup g = read_group(st, rad, p, c);
     if (st.interp == 1)
@@ -198,7 +187,7 @@ void nuclide_sees(State& st, const Nuclide& nuc, dk::RadiationFile& rad, dk::Bet
     p += c;
   }
   for (char kind : {'b', 'e'}) {
-    int c = kind == 'b' ? nuc.n_beta : nuc.n_elec;
+    int c = kind == 'b' ? nuc.nBeta : nuc.nElec;
     if (c <= 0) continue;
     label(kind == 'b' ? "for beta +/- particles (n=" : "for monoen. electrons  (n=", c);
     RadGroup g = read_group(st, rad, p, c);
@@ -207,13 +196,13 @@ void nuclide_sees(State& st, const Nuclide& nuc, dk::RadiationFile& rad, dk::Bet
     NpDos(st, bet, nuc, g, lo, hi, kind, counter);
     p += c;
   }
-  if (int c = nuc.n_alpha; c > 0) {
+  if (int c = nuc.nAlpha; c > 0) {
     label("for alpha particles    (n=", c);
     RadGroup g = read_group(st, rad, p, c);
     AlpDos(st, nuc, g, yield_energy(g));
     p += c;
   }
-  if (nuc.sp_fiss > 0) {
+  if (nuc.SpFiss > 0) {
     RadGroup g = read_group(st, rad, p, 1);
     float y = g.y[0];
     float nu = g.e[0];
@@ -351,12 +340,12 @@ int Main(const std::vector<std::string>& args, qiro::Console& con, const qiro::C
   st.msg.con = &con;
   try {
     run(st, args, clock);
-  } catch (const qiro::Stop& s) {
+  } catch (const qiro::Stop&) {
+    // No half-written SEE file stays; run_main ends the run with the stop's status and code.
     discard_see_files(st);
     close_log(st);
     con.flush();
-    if (!s.code.empty()) con.write_line(" " + s.code);
-    return s.status == 0 ? 1 : s.status;
+    throw;
   } catch (const qiro::WriteError& e) {
     // An output that could not be written: nothing of this run is published.
     discard_see_files(st);
@@ -382,4 +371,4 @@ int Main(const std::vector<std::string>& args, qiro::Console& con, const qiro::C
   return 0;
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

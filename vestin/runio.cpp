@@ -11,7 +11,7 @@
 #include "support/prompts.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 void menu_run(State& st) {
   int flag = 0;
@@ -35,9 +35,9 @@ void batch_log(State& st) {
     st.log_name = st.stem + ".log";
     st.log_file.close();
     if (!st.log_file.open(qiro::fs::resolve(st.log_name), qiro::TextWriter::Mode::append_existing))
-      st.msg.fatal_screen({"", " **** FATAL ERROR in program " + pad(st.program, 8) + ": File " + pad(st.log_name, 12) +
+      st.msg.fatal({"", " **** FATAL ERROR in program " + pad(st.program, 8) + ": File " + pad(st.log_name, 12) +
                                    " does not exist --",
-                           "      it is required for a KAPRUN run of this program ****", ""});
+                           "      it is required for a KAPRUN run of this program ****", ""}, qiro::Sink::screen);
     st.log_file.write_line(std::string(79, '-'));
     st.log_file.write_line("This is " + pad(st.program, 8) + " log file " + pad(st.log_name, 12));
     st.log_file.write_line(st.banner);
@@ -135,4 +135,4 @@ double pchid(const std::vector<double>& x, const std::vector<double>& f, const s
   return qiro::PCHID(n, x.data(), f.data(), d.data(), 1, skip, 1, n, ierr);
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

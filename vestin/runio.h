@@ -8,7 +8,7 @@
 #include "platform/textfile.h"
 #include "vestin/state.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 // Menu-run check with the case log and its header (sets st.menu, st.stem, st.log_name).
 void menu_run(State& st);
@@ -50,4 +50,4 @@ void pchfe(const std::vector<double>& x, const std::vector<double>& f, const std
            const std::vector<double>& xe, std::vector<double>& fe);
 double pchid(const std::vector<double>& x, const std::vector<double>& f, const std::vector<double>& d);
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -5,7 +5,7 @@
 #include "vestin/request.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 const std::string dq = "\"", six = "      ";
@@ -24,7 +24,7 @@ struct PhotonReader {
 
   // Reads the pair (s, t) and checks its names; returns the 12 SAFs and the names read.
   std::array<float, kNSafE> read(int s, int t, std::string* tgt_read = nullptr, std::string* src_read = nullptr) {
-    long long rec = static_cast<long long>(s - 1) * kMaxTgt + t + 2;
+    long long rec = static_cast<long long>(s - 1) * kMaxTargets + t + 2;
     auto text = file.read(rec);
     if (!text)
       st.msg.fatal({"", " **** FATAL ERROR in standard input file " + pad(file_name, 12) + ": record " +
@@ -119,7 +119,7 @@ void GammIn(State& st, int slot, qiro::RecordFile& file) {
   std::fill(st.saf.g.begin(), st.saf.g.end(), 0.0f);
   const Fixed& f = st.fx;
   const Request& q = st.req;
-  std::vector<std::array<double, kNSafE>> w(kMaxTgt + 1, std::array<double, kNSafE>{});
+  std::vector<std::array<double, kNSafE>> w(kMaxTargets + 1, std::array<double, kNSafE>{});
 
   // Requested sources.
   for (int s : q.sources) {
@@ -203,4 +203,4 @@ void GammIn(State& st, int slot, qiro::RecordFile& file) {
 void BetaIn(State& st, int slot, qiro::TextReader& file) { read_el_alpha(st, slot, file, false); }
 void AlphIn(State& st, int slot, qiro::TextReader& file) { read_el_alpha(st, slot, file, true); }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -5,7 +5,7 @@
 #include "platform/textfile.h"
 #include "vestin/state.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 // Reads the photon SAFs of the requested pairs from the open PSAFTX66 file of the age slot.
 void GammIn(State& st, int age_slot, qiro::RecordFile& file);
@@ -13,4 +13,4 @@ void GammIn(State& st, int age_slot, qiro::RecordFile& file);
 void BetaIn(State& st, int age_slot, qiro::TextReader& file);
 void AlphIn(State& st, int age_slot, qiro::TextReader& file);
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/stop.h"
+#include "support/messages.h"
 
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 namespace {
 
 const std::string six = "      ";
@@ -155,7 +155,7 @@ void SeeNam(State& st) {
         if (existed[i]) st.msg.both(" SEE output file " + st.see_names[i] + " will be overwritten.");
       return start();
     }
-    if (answer == 's') qiro::stop_run(1);
+    if (answer == 's') qiro::stop();
     for (;;) {
       st.msg.con->write("Give new extension (e.g., .se2) -> .");
       st.msg.con->flush();
@@ -181,8 +181,8 @@ int SeeHead(State& st) {
     root = "..\\";
   else {
     const std::string c9(10, ' ');
-    st.msg.fatal_screen({c9 + "Can not find the exe file \\BIN\\VESTIN.EXE", c9 + "Check the BIN subdirectory for the above file",
-                         c9 + "and restore from the distribution disk.", c9 + "VESTIN execution is terminated."});
+    st.msg.fatal({c9 + "Can not find the exe file \\BIN\\VESTIN.EXE", c9 + "Check the BIN subdirectory for the above file",
+                         c9 + "and restore from the distribution disk.", c9 + "VESTIN execution is terminated."}, qiro::Sink::screen);
   }
   const bool local_ini = qiro::fs::file_exists("VESTIN.INI");
   const int na = static_cast<int>(st.req.ages.size());
@@ -228,7 +228,7 @@ int SeeHead(State& st) {
     dir_line(st, out, show, "Beta spectrum data file was:", rtrim(st.bet_path));
     out.write_line(record80("'" + pad(st.req.quantity, 15) + "' = dose type (equivalent dose or absorbed dose)"));
     out.write_line(record80("'" + pad(st.req.table_type, 10) + "' = table type (full table, total only, or low-hi let)"));
-    out.write_line(record80("'" + pad(nuc.name, 7) + "','" + pad(nuc.half_life, 11) + "','" + pad(nuc.mode, 8) +
+    out.write_line(record80("'" + pad(nuc.name, 7) + "','" + pad(nuc.halflife, 11) + "','" + pad(nuc.DecMode, 8) +
                             "' = nuclide, half-life, decay mode"));
     std::string flags;
     for (int f : nuc.flags) flags += std::string("'") + (f ? 'y' : 'n') + "' ";
@@ -325,4 +325,4 @@ void commit_see_files(State& st) {
 
 void discard_see_files(State& st) { st.out.discard(); }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -8,7 +8,7 @@
 #include "platform/textfile.h"
 #include "vestin/state.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 // Forms the SEE file names (st.see_names), creates them and settles existing files.
 void SeeNam(State& st);
@@ -32,4 +32,4 @@ std::string working_name(const std::string& final_name);
 void commit_see_files(State& st);
 void discard_see_files(State& st);
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -12,14 +12,15 @@
 #include "platform/pending_outputs.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
+#include "support/decaydata.h"
+#include "support/limits.h"
+#include "support/messages.h"
+#include "support/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
-constexpr int kMaxSrc = 60;
-constexpr int kMaxTgt = 37;
 constexpr int kMaxStdAge = 8;
 constexpr int kMaxReqAge = 7;
-constexpr int kMaxNuc = 30;
 constexpr int kMaxTitles = 9;
 constexpr int kNSafE = 12;
 constexpr int kMaxRad = 4000;
@@ -33,23 +34,10 @@ inline constexpr std::array<float, kNSafE> kSafE = {0.01f, 0.015f, 0.02f, 0.03f,
 inline constexpr std::array<const char*, kMaxStdAge + 1> kAgeSuffix = {"",    "A00", "A01", "A05", "A10",
                                                                        "A15", "AM",  "AF",  "AMP"};
 
-// Screen and log output. Console records carry the control column; the log gets the text as is.
-struct Messages {
-  qiro::Console* con = nullptr;
-  qiro::TextWriter* log = nullptr;
-  void screen(std::string_view rec) const;
-  void to_log(std::string_view line) const;
-  void both(std::string_view line) const;  // log, then screen
-  // Writes the lines to the log and the screen, then ends the run with exit status 1.
-  [[noreturn]] void fatal(const std::vector<std::string>& lines) const;
-  // Same, screen only.
-  [[noreturn]] void fatal_screen(const std::vector<std::string>& lines) const;
-};
-
 // Standard lists (lower case and as written); empty positions stay empty and match no name.
 struct StdLists {
-  std::array<std::string, kMaxSrc + 1> src, src_w;
-  std::array<std::string, kMaxTgt + 1> tgt, tgt_w;
+  std::array<std::string, kMaxSources + 1> src, src_w;
+  std::array<std::string, kMaxTargets + 1> tgt, tgt_w;
   std::array<std::string, kMaxStdAge + 1> age, age_w;
   std::string file = "StdNames.txt";
 };
@@ -91,36 +79,28 @@ struct Fixed {
 
 // Region masses, kg, per requested age slot (0-based slot k, standard index of the region).
 struct Masses {
-  std::array<std::array<double, kMaxTgt + 1>, kMaxReqAge> tgt{};
-  std::array<std::array<double, kMaxSrc + 1>, kMaxReqAge> src{};
+  std::array<std::array<double, kMaxTargets + 1>, kMaxReqAge> tgt{};
+  std::array<std::array<double, kMaxSources + 1>, kMaxReqAge> src{};
 };
 
-// Decay data of one requested nuclide.
-struct Nuclide {
-  std::string name;       // 7 columns
-  std::string half_life;  // 11 columns
-  std::string mode;       // 8 columns
-  float mass_number = 0.0f;
-  int n_ph_lt10 = 0, n_ph_ge10 = 0, n_beta = 0, n_elec = 0, n_alpha = 0;
-  int sp_fiss = 0, rad_off = 0, rad_cnt = 0, bet_rec = 0, bet_pts = 0;
-  // Kind flags: photons < 10 keV, photons >= 10 keV, betas, electrons, alphas, spontaneous fission.
-  std::array<int, 6> flags{};
-  bool no_data = false;  // the member "Sf": no decay data, every SEE zero
-};
+// Decay data of one requested nuclide: the shared decay reader's record. The member "Sf" of a
+// chain has none (its name alone, every SEE zero).
+using Nuclide = qiro::decay::NuclideDecay;
+inline bool no_data(const Nuclide& nuc) { return qiro::rtrim(nuc.name) == "Sf"; }
 
 // Absorbed-fraction tables of the current age group.
 struct SafTables {
   // GSAFIn(s, t, k), BSAFIn(t, s), ASAFIn(t, s), kg^-1.
-  std::vector<float> g = std::vector<float>((kMaxSrc + 1) * (kMaxTgt + 1) * kNSafE, 0.0f);
-  std::vector<float> b = std::vector<float>((kMaxTgt + 1) * (kMaxSrc + 1), 0.0f);
-  std::vector<float> a = std::vector<float>((kMaxTgt + 1) * (kMaxSrc + 1), 0.0f);
+  std::vector<float> g = std::vector<float>((kMaxSources + 1) * (kMaxTargets + 1) * kNSafE, 0.0f);
+  std::vector<float> b = std::vector<float>((kMaxTargets + 1) * (kMaxSources + 1), 0.0f);
+  std::vector<float> a = std::vector<float>((kMaxTargets + 1) * (kMaxSources + 1), 0.0f);
   std::string age_in;  // 20 columns, lower case
-  float& gsaf(int s, int t, int k) { return g[(s * (kMaxTgt + 1) + t) * kNSafE + (k - 1)]; }
-  float gsaf(int s, int t, int k) const { return g[(s * (kMaxTgt + 1) + t) * kNSafE + (k - 1)]; }
-  float& bsaf(int t, int s) { return b[t * (kMaxSrc + 1) + s]; }
-  float bsaf(int t, int s) const { return b[t * (kMaxSrc + 1) + s]; }
-  float& asaf(int t, int s) { return a[t * (kMaxSrc + 1) + s]; }
-  float asaf(int t, int s) const { return a[t * (kMaxSrc + 1) + s]; }
+  float& gsaf(int s, int t, int k) { return g[(s * (kMaxTargets + 1) + t) * kNSafE + (k - 1)]; }
+  float gsaf(int s, int t, int k) const { return g[(s * (kMaxTargets + 1) + t) * kNSafE + (k - 1)]; }
+  float& bsaf(int t, int s) { return b[t * (kMaxSources + 1) + s]; }
+  float bsaf(int t, int s) const { return b[t * (kMaxSources + 1) + s]; }
+  float& asaf(int t, int s) { return a[t * (kMaxSources + 1) + s]; }
+  float asaf(int t, int s) const { return a[t * (kMaxSources + 1) + s]; }
 };
 
 // One respiratory-tract absorbed-fraction table (AF_Alpha.lng or AF_Elec.lng).
@@ -148,12 +128,12 @@ struct RadGroup {
 // SEE accumulators of the current nuclide and age: SeeAcc (o, p, b, e, a) and SeeSf (1..6).
 enum Kind { kO = 0, kP = 1, kB = 2, kE = 3, kA = 4 };
 struct SeeTables {
-  std::vector<float> acc = std::vector<float>(5 * (kMaxSrc + 1) * (kMaxTgt + 1), 0.0f);
-  std::vector<float> sf = std::vector<float>(6 * (kMaxSrc + 1) * (kMaxTgt + 1), 0.0f);
-  float& see(int kind, int s, int t) { return acc[(kind * (kMaxSrc + 1) + s) * (kMaxTgt + 1) + t]; }
-  float see(int kind, int s, int t) const { return acc[(kind * (kMaxSrc + 1) + s) * (kMaxTgt + 1) + t]; }
-  float& seesf(int c, int s, int t) { return sf[((c - 1) * (kMaxSrc + 1) + s) * (kMaxTgt + 1) + t]; }
-  float seesf(int c, int s, int t) const { return sf[((c - 1) * (kMaxSrc + 1) + s) * (kMaxTgt + 1) + t]; }
+  std::vector<float> acc = std::vector<float>(5 * (kMaxSources + 1) * (kMaxTargets + 1), 0.0f);
+  std::vector<float> sf = std::vector<float>(6 * (kMaxSources + 1) * (kMaxTargets + 1), 0.0f);
+  float& see(int kind, int s, int t) { return acc[(kind * (kMaxSources + 1) + s) * (kMaxTargets + 1) + t]; }
+  float see(int kind, int s, int t) const { return acc[(kind * (kMaxSources + 1) + s) * (kMaxTargets + 1) + t]; }
+  float& seesf(int c, int s, int t) { return sf[((c - 1) * (kMaxSources + 1) + s) * (kMaxTargets + 1) + t]; }
+  float seesf(int c, int s, int t) const { return sf[((c - 1) * (kMaxSources + 1) + s) * (kMaxTargets + 1) + t]; }
   void clear() {
     std::fill(acc.begin(), acc.end(), 0.0f);
     std::fill(sf.begin(), sf.end(), 0.0f);
@@ -210,4 +190,4 @@ struct State {
   double ms(int s) const { return mass.src[slot][s]; }
 };
 
-}  // namespace vestin
+}  // namespace qiro::vestin

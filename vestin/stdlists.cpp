@@ -5,7 +5,7 @@
 #include "vestin/runio.h"
 #include "vestin/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 void RdStd(State& st) {
   st.std_path = data_path(st, "StdNames.txt");
@@ -132,4 +132,4 @@ void LookUpFixed(State& st) {
   f.t_ln_th = t("ln-th");
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

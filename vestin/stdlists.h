@@ -2,7 +2,7 @@
 #pragma once
 #include "vestin/state.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 // Locates "StdNames.txt" (work folder, else VESTIN.INI) and fills st.std.
 void RdStd(State& st);
@@ -11,4 +11,4 @@ void RdStd(State& st);
 // stops the run. The ICRP-66 regions are looked up only when the request names them.
 void LookUpFixed(State& st);
 
-}  // namespace vestin
+}  // namespace qiro::vestin

@@ -5,7 +5,7 @@
 
 #include "support/text.h"
 
-namespace vestin {
+namespace qiro::vestin {
 
 using qiro::cols;
 using qiro::lower;
@@ -21,4 +21,4 @@ inline std::string ifield(int v, int width) {
   return b;
 }
 
-}  // namespace vestin
+}  // namespace qiro::vestin

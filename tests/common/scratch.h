@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/stop.h"
 
 namespace qiro::testing {
 
@@ -105,6 +106,18 @@ inline ClockReading clock_at(int year, int month, int day, int hour = 0, int min
   r.second = second;
   r.hundredths = hundredths;
   return r;
+}
+
+
+// The exit status of a program's main routine: its return value, or the status of the Stop
+// that ended it (the stop code is shown by run_main, which tests do not call).
+template <class F>
+int exit_status(F&& body) {
+  try {
+    return body();
+  } catch (const Stop& s) {
+    return s.status;
+  }
 }
 
 }  // namespace qiro::testing

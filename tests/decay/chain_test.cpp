@@ -457,7 +457,9 @@ TEST(Bateman, LongChainOfEqualHalfLives) {
       BATEMAN(*c, A, I, t, m);
       EXPECT_NEAR(A, term, 1e-7 * term + 1e-30) << "t=" << t << " m=" << m;
       const double P = 1 - cum;
-      if (P > 1e-6) EXPECT_NEAR(I, P / L, 1e-6 * P / L) << "t=" << t << " m=" << m;
+      if (P > 1e-6) {
+        EXPECT_NEAR(I, P / L, 1e-6 * P / L) << "t=" << t << " m=" << m;
+      }
     }
   }
 }

@@ -26,7 +26,7 @@ inline std::string fixture(const std::string& ext) {
 struct IndexRow {
   std::string name, halflife = "1.0", unit = "d ", mode = "B-";
   int RadOff = 0, RadCnt = 0, BetRec = 0, BetPts = 0;
-  std::vector<std::pair<int, double>> daughters;  // record number (9999 fission), fraction
+  std::vector<std::pair<int, double>> daughters{};  // record number (9999 fission), fraction
   double Ea = 0, Eb = 0, Eg = 0;
   int counts[5] = {0, 0, 0, 0, 0};
   int SpFiss = 0;

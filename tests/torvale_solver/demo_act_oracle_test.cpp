@@ -159,7 +159,7 @@ const Row* find(const Act& a, const std::string& member, double t) {
 }
 
 struct Case {
-  std::string job, record1, record4;
+  std::string job, record1, record4{};
 };
 
 TEST(DemoActOracle, ExtrapolatedActivitiesMeetExactSolution) {

@@ -476,7 +476,7 @@ TEST(Kinsolv, IndependentKineticsApportionsOtherByMassFractions) {
   c.b.model.srcmap.comps[3] = {other};
   c.b.model.nothlist[1] = 1;
   c.b.model.othlist[1][1] = "Liver";
-  for (int j = 1; j <= kStdAges; ++j) c.b.model.f_Oth[1][j][1] = 0.25f;
+  for (int j = 1; j <= qiro::kStdAges; ++j) c.b.model.f_Oth[1][j][1] = 0.25f;
   c.member(1, "Tr-1   ", 0.0);
   c.in.KinOpt = 1;
   c.steps(1.0, 10);

@@ -133,7 +133,8 @@ class DemoSee : public ::testing::TestWithParam<const char*> {
     stdfs::current_path(work_);
     std::istringstream in;
     qiro::Console con(in, out_);
-    const int rc = vestin::Main({}, con, [] { return qiro::testing::clock_at(2026, 12, 21); });
+    const int rc = qiro::testing::exit_status(
+        [&] { return qiro::vestin::Main({}, con, [] { return qiro::testing::clock_at(2026, 12, 21); }); });
     stdfs::current_path(old);
     return rc;
   }

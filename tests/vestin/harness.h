@@ -17,7 +17,7 @@ struct Harness {
   std::istringstream in;
   std::ostringstream out;
   qiro::Console con{in, out};
-  vestin::State st;
+  qiro::vestin::State st;
   std::string log_path;
 
   explicit Harness(const std::string& log = "test.log") : log_path(log) {
@@ -28,16 +28,16 @@ struct Harness {
   // The fixture's standard lists, set directly.
   void load_std() {
     for (std::size_t i = 0; i < std_sources().size(); ++i) {
-      st.std.src[i + 1] = vestin::pad(lc(std_sources()[i]), 8);
-      st.std.src_w[i + 1] = vestin::pad(std_sources()[i], 8);
+      st.std.src[i + 1] = qiro::vestin::pad(lc(std_sources()[i]), 8);
+      st.std.src_w[i + 1] = qiro::vestin::pad(std_sources()[i], 8);
     }
     for (std::size_t i = 0; i < std_targets().size(); ++i) {
-      st.std.tgt[i + 1] = vestin::pad(lc(std_targets()[i]), 8);
-      st.std.tgt_w[i + 1] = vestin::pad(std_targets()[i], 8);
+      st.std.tgt[i + 1] = qiro::vestin::pad(lc(std_targets()[i]), 8);
+      st.std.tgt_w[i + 1] = qiro::vestin::pad(std_targets()[i], 8);
     }
     for (std::size_t i = 0; i < std_ages().size(); ++i) {
-      st.std.age[i + 1] = vestin::pad(lc(std_ages()[i]), 20);
-      st.std.age_w[i + 1] = vestin::pad(std_ages()[i], 20);
+      st.std.age[i + 1] = qiro::vestin::pad(lc(std_ages()[i]), 20);
+      st.std.age_w[i + 1] = qiro::vestin::pad(std_ages()[i], 20);
     }
   }
   std::vector<std::string> log() {

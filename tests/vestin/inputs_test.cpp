@@ -35,17 +35,17 @@ class InputsTest : public TreeTest {
     q.targets = targets;
     write_request(q);
     h.st.menu = true;
-    vestin::ReqOpen(h.st, q.stem);
-    vestin::RdStd(h.st);
-    vestin::LookUpFixed(h.st);
-    vestin::RdCalc(h.st);
+    qiro::vestin::ReqOpen(h.st, q.stem);
+    qiro::vestin::RdStd(h.st);
+    qiro::vestin::LookUpFixed(h.st);
+    qiro::vestin::RdCalc(h.st);
   }
 };
 
 TEST_F(InputsTest, StandardNamesAndTheirLimits) {
   {
     Harness h;
-    vestin::RdStd(h.st);
+    qiro::vestin::RdStd(h.st);
     EXPECT_EQ(h.st.std.src[1], "other   ");
     EXPECT_EQ(h.st.std.src_w[6], "R_Marrow");
     EXPECT_EQ(h.st.std.src[42], "reserved");  // keeps its position
@@ -59,7 +59,7 @@ TEST_F(InputsTest, StandardNamesAndTheirLimits) {
   l.push_back("END SOUR");
   write_file("StdNames.txt", l);
   Harness h("b.log");
-  EXPECT_TRUE(h.stops([&] { vestin::RdStd(h.st); }));
+  EXPECT_TRUE(h.stops([&] { qiro::vestin::RdStd(h.st); }));
   EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: too many source regions",
                                   "      (maximum = 60) or \"end sour\" delimiter missing.  Source regions read",
                                   "      as numbers 60 and 61 were \"src60   \" and \"src61   \" ****", ""})) << dump(h.log());
@@ -68,7 +68,7 @@ TEST_F(InputsTest, StandardNamesAndTheirLimits) {
   for (int i = 1; i <= 38; ++i) t.push_back("tgt" + std::to_string(i));
   write_file("StdNames.txt", t);
   Harness ht("t.log");
-  EXPECT_TRUE(ht.stops([&] { vestin::RdStd(ht.st); }));
+  EXPECT_TRUE(ht.stops([&] { qiro::vestin::RdStd(ht.st); }));
   EXPECT_TRUE(has_block(ht.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: too many target regions",
                                    "      (maximum = 37) or \"end targ\" delimiter missing.  Target regions read",
                                    "      as numbers 37 and 38 were \"tgt37   \" and \"tgt38   \" ****", ""}))
@@ -77,7 +77,7 @@ TEST_F(InputsTest, StandardNamesAndTheirLimits) {
   for (int i = 1; i <= 9; ++i) a.push_back("Age group " + std::to_string(i));
   write_file("StdNames.txt", a);
   Harness ha("a.log");
-  EXPECT_TRUE(ha.stops([&] { vestin::RdStd(ha.st); }));
+  EXPECT_TRUE(ha.stops([&] { qiro::vestin::RdStd(ha.st); }));
   EXPECT_TRUE(has_block(ha.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: too many age groups",
                                    "      (max= 8) or \"end age names\" delimiter missing.  Age groups read as numbers",
                                    "       8 and 9 were \"age group 8         \" and \"age group 9         \" ****", ""}))
@@ -85,13 +85,13 @@ TEST_F(InputsTest, StandardNamesAndTheirLimits) {
   a[6] = "AGE NAMES X";
   write_file("StdNames.txt", a);
   Harness hb("ab.log");
-  EXPECT_TRUE(hb.stops([&] { vestin::RdStd(hb.st); }));
+  EXPECT_TRUE(hb.stops([&] { qiro::vestin::RdStd(hb.st); }));
   EXPECT_TRUE(has_block(hb.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: unexpected header;",
                                    "      header read was \"age names x   \"; expected header to be \"age names     \"****",
                                    ""}));
   write_file("StdNames.txt", {"SOURCE REGION X"});
   Harness h2("c.log");
-  EXPECT_TRUE(h2.stops([&] { vestin::RdStd(h2.st); }));
+  EXPECT_TRUE(h2.stops([&] { qiro::vestin::RdStd(h2.st); }));
   EXPECT_TRUE(has_block(h2.log(), {"", " **** FATAL ERROR in standard input file StdNames.txt: unexpected header;",
                                    "      header read was \"source region \"; expected header to be \"source regions\"****",
                                    ""})) << dump(h2.log());
@@ -156,7 +156,7 @@ TEST_F(InputsTest, MassOfOther) {
       SCOPED_TRACE(c.sources[0] + (c.sources.size() > 1 ? "+" + c.sources[1] : std::string()));
       Harness h;
       prepare(h, c.sources);
-      vestin::MassIn(h.st, 0);
+      qiro::vestin::MassIn(h.st, 0);
       EXPECT_NEAR(h.st.mass.src[0][1], c.other, 1e-9);
       EXPECT_NEAR(h.st.mass.src[0][13], 65.0, 1e-9);  // bt-soft = body_tis - both bone volumes
       EXPECT_NEAR(h.st.mass.tgt[0][1], 1.8, 1e-12);
@@ -172,7 +172,7 @@ TEST_F(InputsTest, MassErrors) {
   {
     Harness h;
     prepare(h, {"Liver", "St_Cont"});
-    EXPECT_TRUE(h.stops([&] { vestin::MassIn(h.st, 0); }));
+    EXPECT_TRUE(h.stops([&] { qiro::vestin::MassIn(h.st, 0); }));
     EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR: computed mass for source \"st_cont\" is negative or zero;",
                                     "      mass =  0.000E+00 in subroutine MassIn; Age = \"adult male          \" ****", ""})) << dump(h.log());
   }
@@ -181,7 +181,7 @@ TEST_F(InputsTest, MassErrors) {
   {
     Harness h("b.log");
     prepare(h, {"Liver"});
-    EXPECT_TRUE(h.stops([&] { vestin::MassIn(h.st, 0); }));
+    EXPECT_TRUE(h.stops([&] { qiro::vestin::MassIn(h.st, 0); }));
     EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR in standard input file RegMass.AM  : unexpected label in",
                                     "      header; label read was \"mass targets\"; expected label to be \"mass target \";",
                                     "      error is in Mass input ****", ""})) << dump(h.log());
@@ -195,10 +195,10 @@ TEST_F(InputsTest, PhotonSafMassBalance) {
                                                                    {"Liver", "Other", "C_Bone-S"}}) {
     Harness h;
     prepare(h, sources, {"Liver", "Muscle"});
-    vestin::MassIn(h.st, 0);
+    qiro::vestin::MassIn(h.st, 0);
     qiro::RecordFile f;
     ASSERT_TRUE(f.open(stdfs::path(tree_.root / "dat" / "saf" / "PSAFTX66.AM").string(), qiro::RecordFile::Mode::read));
-    vestin::GammIn(h.st, 0, f);
+    qiro::vestin::GammIn(h.st, 0, f);
     const auto& fx = h.st.fx;
     auto ms = [&](int s) { return h.st.mass.src[0][s]; };
     for (int t : h.st.req.targets)
@@ -223,10 +223,10 @@ TEST_F(InputsTest, PhotonSafMassBalance) {
 TEST_F(InputsTest, ElectronAndAlphaSafs) {
   Harness h;
   prepare(h, {"Liver", "Other", "St_Cont"}, {"Liver", "Thyroid", "St_Wall", "R_Marrow"});
-  vestin::MassIn(h.st, 0);
+  qiro::vestin::MassIn(h.st, 0);
   qiro::TextReader f(stdfs::path(tree_.root / "dat" / "saf" / "ElAlphAF.AM").string());
-  vestin::BetaIn(h.st, 0, f);
-  vestin::AlphIn(h.st, 0, f);
+  qiro::vestin::BetaIn(h.st, 0, f);
+  qiro::vestin::AlphIn(h.st, 0, f);
   const auto& fx = h.st.fx;
   const auto& saf = h.st.saf;
   EXPECT_FLOAT_EQ(saf.bsaf(1, 2), 1.0f / 1.8f);       // liver <- liver, AF 1
@@ -243,7 +243,7 @@ TEST_F(InputsTest, ElectronAndAlphaSafs) {
 
 TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
   Harness h;
-  vestin::EGrid(h.st);
+  qiro::vestin::EGrid(h.st);
   const auto& g = h.st.grid;
   EXPECT_EQ(g[1], 0.0f);
   EXPECT_FLOAT_EQ(g[2], 1.0e-4f);
@@ -262,22 +262,22 @@ TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
   }
   write_file("test.bet", bet);
   qiro::decay::BetaFile bf("test.bet");
-  vestin::Nuclide nuc;
+  qiro::vestin::Nuclide nuc;
   nuc.name = "Sr-90  ";
-  nuc.bet_rec = 1;
-  nuc.bet_pts = 102;
-  vestin::BetSpec(h.st, bf, nuc);
+  nuc.BetRec = 1;
+  nuc.BetPts = 102;
+  qiro::vestin::BetSpec(h.st, bf, nuc);
   EXPECT_FLOAT_EQ(h.st.bet_e[100], 0.5f);
   EXPECT_FLOAT_EQ(h.st.bet_e[101], 0.546f);
-  nuc.bet_rec = 105;
-  vestin::BetSpec(h.st, bf, nuc);
+  nuc.BetRec = 105;
+  qiro::vestin::BetSpec(h.st, bf, nuc);
   EXPECT_FLOAT_EQ(h.st.bet_e[101], 0.50001f);
   // A spectrum of one value, and a name that differs, stop the run.
-  nuc.bet_pts = 1;
-  EXPECT_TRUE(h.stops([&] { vestin::BetSpec(h.st, bf, nuc); }));
-  nuc.bet_pts = 102;
+  nuc.BetPts = 1;
+  EXPECT_TRUE(h.stops([&] { qiro::vestin::BetSpec(h.st, bf, nuc); }));
+  nuc.BetPts = 102;
   nuc.name = "Y-90   ";
-  EXPECT_TRUE(h.stops([&] { vestin::BetSpec(h.st, bf, nuc); }));
+  EXPECT_TRUE(h.stops([&] { qiro::vestin::BetSpec(h.st, bf, nuc); }));
   EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR while reading beta spectra: nuclide name read",
                                   "      was Sr-90  ; expected nuclide to be Y-90   . ****"})) << dump(h.log());
 
@@ -290,42 +290,42 @@ TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
   h.st.lng_elec.e = {0.01f, 0.1f, 4.0f};
   h.st.lng_elec.af = {{1.0f}, {1.0f}, {1.0f}};
   nuc.name = "Sr-90  ";
-  nuc.bet_rec = 1;
+  nuc.BetRec = 1;
   int counter = 0;
   ++counter;
-  double r = vestin::LngInteg(h.st, "bbi-gel ", "bbi-bas ", bf, 4.0e-4, counter, nuc);
+  double r = qiro::vestin::LngInteg(h.st, "bbi-gel ", "bbi-bas ", bf, 4.0e-4, counter, nuc);
   EXPECT_NEAR(r, 0.546 / 2 / 4.0e-4, 1e-4 * r);
   // A pair that is not in the table gives 0 and does not use up the spectrum read.
   ++counter;
-  EXPECT_EQ(vestin::LngInteg(h.st, "ai      ", "bbi-bas ", bf, 4.0e-4, counter, nuc), 0.0);
+  EXPECT_EQ(qiro::vestin::LngInteg(h.st, "ai      ", "bbi-bas ", bf, 4.0e-4, counter, nuc), 0.0);
   EXPECT_EQ(counter, 1);
   // An AF whose PCHIP extrapolation beyond its last energy falls below zero counts as zero there
   // (expected value: oracle_lnginteg.py; without the clip it would be 1814.95).
   h.st.lng_elec.e = {0.01f, 0.1f, 0.2f};
   h.st.lng_elec.af = {{1.0f}, {1.0f}, {0.0f}};
   ++counter;
-  r = vestin::LngInteg(h.st, "bbi-gel ", "bbi-bas ", bf, 4.0e-4, counter, nuc);
+  r = qiro::vestin::LngInteg(h.st, "bbi-gel ", "bbi-bas ", bf, 4.0e-4, counter, nuc);
   EXPECT_NEAR(r, 1997.7246709, 1e-5 * r);
 }
 
 TEST_F(InputsTest, RespiratoryTablesAndTheirChecks) {
   Harness h;
-  auto t = vestin::read_lng_table(h.st, "AF_Elec.lng", 19, 49);
+  auto t = qiro::vestin::read_lng_table(h.st, "AF_Elec.lng", 19, 49);
   EXPECT_EQ(t.n, 3);
   EXPECT_EQ(t.m, 6);
   EXPECT_EQ(t.src[0], "bbi-gel ");
   EXPECT_EQ(t.tgt[2], "bbi-sec ");
   EXPECT_FLOAT_EQ(t.af[5][1], 0.10f);
   h.st.lng_elec = t;
-  EXPECT_EQ(vestin::LngPair(h.st, "bbi-bnd ", "bbi-bas ", 'e'), 0);
+  EXPECT_EQ(qiro::vestin::LngPair(h.st, "bbi-bnd ", "bbi-bas ", 'e'), 0);
   EXPECT_DOUBLE_EQ(h.st.it.f[0], 0.05f);
-  EXPECT_EQ(vestin::LngPair(h.st, "bbi-bnd ", "bbi-sec ", 'e'), 1);
+  EXPECT_EQ(qiro::vestin::LngPair(h.st, "bbi-bnd ", "bbi-sec ", 'e'), 1);
   // More pairs than the table holds, and energies that do not rise, stop the run.
   auto lines = read_lines(tree_.root / "dat" / "mis" / "AF_Alpha.lng");
   write_file("AF_Alpha.lng", [&] { auto l = lines; l[0] = "18 4"; return l; }());
-  EXPECT_TRUE(h.stops([&] { vestin::read_lng_table(h.st, "AF_Alpha.lng", 17, 28); }));
+  EXPECT_TRUE(h.stops([&] { qiro::vestin::read_lng_table(h.st, "AF_Alpha.lng", 17, 28); }));
   write_file("AF_Alpha.lng", [&] { auto l = lines; std::swap(l[4], l[5]); return l; }());
-  EXPECT_TRUE(h.stops([&] { vestin::read_lng_table(h.st, "AF_Alpha.lng", 17, 28); }));
+  EXPECT_TRUE(h.stops([&] { qiro::vestin::read_lng_table(h.st, "AF_Alpha.lng", 17, 28); }));
   auto log = h.log();
   EXPECT_TRUE(has_block(log, {"", " **** FATAL ERROR in standard input file AF_Alpha.lng: table size N =  18, M =   4 is out of range;",
                               "      the table holds 1 to 17 pairs and 2 to 28 energies ****", ""})) << dump(log);

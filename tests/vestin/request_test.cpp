@@ -25,7 +25,7 @@ class RequestTest : public TreeTest {
     write_file("case.req", lines);
     h.load_std();
     h.st.req.file_name = "case.req";
-    return h.stops([&] { vestin::RdCalc(h.st); });
+    return h.stops([&] { qiro::vestin::RdCalc(h.st); });
   }
 };
 
@@ -219,7 +219,7 @@ TEST_F(RequestTest, ReqOpenFlagsAndMissingSourceSection) {
   {
     Harness h;
     h.st.menu = true;
-    ASSERT_FALSE(h.stops([&] { vestin::ReqOpen(h.st, q.stem); }));
+    ASSERT_FALSE(h.stops([&] { qiro::vestin::ReqOpen(h.st, q.stem); }));
     EXPECT_EQ(h.st.req.icrp66, 1);
     EXPECT_EQ(h.st.req.file_name, "sr90ha01.req");
   }
@@ -229,7 +229,7 @@ TEST_F(RequestTest, ReqOpenFlagsAndMissingSourceSection) {
     write_file("sr90ha01.req", lines);
     Harness h("b.log");
     h.st.menu = true;
-    EXPECT_TRUE(h.stops([&] { vestin::ReqOpen(h.st, q.stem); }));
+    EXPECT_TRUE(h.stops([&] { qiro::vestin::ReqOpen(h.st, q.stem); }));
     EXPECT_TRUE(has_block(h.log(), {"", " **** FATAL ERROR in user request file sr90ha01.req: program ccould",
                                     "      not find header \"source regions\" ****", ""})) << dump(h.log());
   }
@@ -239,19 +239,19 @@ TEST_F(RequestTest, IsReqSAndFIndex) {
   Harness h;
   h.load_std();
   auto& r = h.st.req;
-  EXPECT_EQ(vestin::IsReqS(h.st, "liver"), 0);  // nothing requested
+  EXPECT_EQ(qiro::vestin::IsReqS(h.st, "liver"), 0);  // nothing requested
   r.sources = {2, 20, 12, 14};                   // liver, ht_cont, blood, gb_cont
-  EXPECT_EQ(vestin::IsReqS(h.st, "liver"), 1);
-  EXPECT_EQ(vestin::IsReqS(h.st, "ht_cont"), 0);
-  EXPECT_EQ(vestin::IsReqS(h.st, "blood"), 0);
-  EXPECT_EQ(vestin::IsReqS(h.st, "gb_cont"), 0);
-  EXPECT_EQ(vestin::IsReqS(h.st, "kidneys"), 0);
-  EXPECT_EQ(vestin::FIndex(h.st, "kidneys", "", 's', "RdCalc", 0), 3);
-  EXPECT_EQ(vestin::FIndex(h.st, "", "adult female", 'a', "RdCalc", 0), 7);
+  EXPECT_EQ(qiro::vestin::IsReqS(h.st, "liver"), 1);
+  EXPECT_EQ(qiro::vestin::IsReqS(h.st, "ht_cont"), 0);
+  EXPECT_EQ(qiro::vestin::IsReqS(h.st, "blood"), 0);
+  EXPECT_EQ(qiro::vestin::IsReqS(h.st, "gb_cont"), 0);
+  EXPECT_EQ(qiro::vestin::IsReqS(h.st, "kidneys"), 0);
+  EXPECT_EQ(qiro::vestin::FIndex(h.st, "kidneys", "", 's', "RdCalc", 0), 3);
+  EXPECT_EQ(qiro::vestin::FIndex(h.st, "", "adult female", 'a', "RdCalc", 0), 7);
   r.ages = {6};
-  EXPECT_TRUE(h.stops([&] { vestin::FIndex(h.st, "pancreas", "", 't', "MassIn", 0); }));
-  EXPECT_TRUE(h.stops([&] { vestin::FIndex(h.st, "pancreas", "", 's', "Main", 0); }));
-  EXPECT_TRUE(h.stops([&] { vestin::FIndex(h.st, "pancreas", "", 's', "Other", 0); }));
+  EXPECT_TRUE(h.stops([&] { qiro::vestin::FIndex(h.st, "pancreas", "", 't', "MassIn", 0); }));
+  EXPECT_TRUE(h.stops([&] { qiro::vestin::FIndex(h.st, "pancreas", "", 's', "Main", 0); }));
+  EXPECT_TRUE(h.stops([&] { qiro::vestin::FIndex(h.st, "pancreas", "", 's', "Other", 0); }));
   auto log = h.log();
   EXPECT_TRUE(has_block(log, {"", " **** FATAL ERROR in standard input file RegMass.AM  : Target region name =",
                               "      \"pancreas\" not found in standard list; error is inMass input ****", ""})) << dump(log);

@@ -27,7 +27,7 @@ class RunTest : public TreeTest {
     std::istringstream in(input);
     out_.str("");
     qiro::Console con(in, out_);
-    return vestin::Main(args, con, [] { return fixed_clock(); });
+    return qiro::testing::exit_status([&] { return qiro::vestin::Main(args, con, [] { return fixed_clock(); }); });
   }
   // The SEE value of (target, row letter, source) at age position k (0-based) of a SEE file.
   double value(const std::string& file, const std::string& target, char letter, const std::string& source, int k = 0) {
@@ -36,9 +36,9 @@ class RunTest : public TreeTest {
     if (!h.ok()) return NAN;
     int s = -1, t = -1;
     for (int i = 0; i < h.nSrc; ++i)
-      if (lc(vestin::rtrim(h.sources[i].name)) == lc(source)) s = i;
+      if (lc(qiro::vestin::rtrim(h.sources[i].name)) == lc(source)) s = i;
     for (int i = 0; i < h.nTgt; ++i)
-      if (lc(vestin::rtrim(h.targets[i].name)) == lc(target)) t = i;
+      if (lc(qiro::vestin::rtrim(h.targets[i].name)) == lc(target)) t = i;
     EXPECT_GE(s, 0);
     EXPECT_GE(t, 0);
     auto lines = read_lines(file);
@@ -56,7 +56,7 @@ class RunTest : public TreeTest {
       const std::string& row = lines[base + r];
       if (row[9] != letter) continue;
       std::string field = row.substr(10 + (s % 7) * 10, 10);
-      if (vestin::rtrim(field) == "       0.0" || field.find("0.0") == 3) return 0.0;
+      if (qiro::vestin::rtrim(field) == "       0.0" || field.find("0.0") == 3) return 0.0;
       return std::stod(field);
     }
     ADD_FAILURE() << "no row " << letter << " for " << target;
@@ -155,7 +155,7 @@ TEST_F(RunTest, FileStructureAndRows) {
       for (int c = 0; c < 7; ++c) {
         auto num = [&](const std::string& row) {
           std::string fld = row.substr(10 + 10 * c, 10);
-          return vestin::rtrim(fld).empty() ? 0.0 : std::stod(fld);
+          return qiro::vestin::rtrim(fld).empty() ? 0.0 : std::stod(fld);
         };
         double l = num(lines[i]), hi = num(lines[i + 1]), t = num(lines[i + 2]);
         EXPECT_NEAR(l + hi, t, 1e-3 * t) << lines[i];

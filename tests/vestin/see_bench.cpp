@@ -26,9 +26,9 @@ constexpr Request kHeavy{15, 300, 40, 30, 6};
 constexpr Request kExtreme{30, 1000, 60, 37, 7};
 
 struct Case {
-  vestin::State st;
-  std::vector<vestin::RadGroup> photons, betas, alphas;
-  std::vector<vestin::Nuclide> nuc;
+  qiro::vestin::State st;
+  std::vector<qiro::vestin::RadGroup> photons, betas, alphas;
+  std::vector<qiro::vestin::Nuclide> nuc;
 };
 
 std::unique_ptr<Case> build(const Request& r) {
@@ -38,12 +38,12 @@ std::unique_ptr<Case> build(const Request& r) {
   for (int t = 1; t <= r.targets; ++t) st.req.targets.push_back(t);
   for (int a = 1; a <= r.ages; ++a) st.req.ages.push_back(a);
   for (int k = 0; k < r.ages; ++k) {
-    for (int t = 1; t <= vestin::kMaxTgt; ++t) st.mass.tgt[k][t] = 0.05 + 0.1 * t;
-    for (int s = 1; s <= vestin::kMaxSrc; ++s) st.mass.src[k][s] = 0.05 + 0.2 * s;
+    for (int t = 1; t <= qiro::kMaxTargets; ++t) st.mass.tgt[k][t] = 0.05 + 0.1 * t;
+    for (int s = 1; s <= qiro::kMaxSources; ++s) st.mass.src[k][s] = 0.05 + 0.2 * s;
   }
   std::srand(7);
   for (int n = 0; n < r.nuclides; ++n) {
-    vestin::RadGroup p, b, a;
+    qiro::vestin::RadGroup p, b, a;
     for (int i = 0; i < r.lines; ++i) {
       p.code.push_back(1);
       p.y.push_back(0.001f + 0.01f * static_cast<float>(std::rand() % 100) / 100.0f);
@@ -55,9 +55,9 @@ std::unique_ptr<Case> build(const Request& r) {
     a.code = {8};
     a.y = {1.0f};
     a.e = {5.0f};
-    vestin::Nuclide nuc;
+    qiro::vestin::Nuclide nuc;
     nuc.name = "Bm-" + std::to_string(200 + n);
-    nuc.mass_number = 200.0f + n;
+    nuc.mass = 200.0f + n;
     c->photons.push_back(p);
     c->betas.push_back(b);
     c->alphas.push_back(a);
@@ -66,12 +66,12 @@ std::unique_ptr<Case> build(const Request& r) {
   return c;
 }
 
-void fill_safs(vestin::State& st, int slot) {
+void fill_safs(qiro::vestin::State& st, int slot) {
   st.slot = slot;
   st.age_index = slot + 1;
   for (int s : st.req.sources)
     for (int t : st.req.targets) {
-      for (int k = 1; k <= vestin::kNSafE; ++k)
+      for (int k = 1; k <= qiro::vestin::kNSafE; ++k)
         st.saf.gsaf(s, t, k) = static_cast<float>((s == t ? 0.3 : 0.002) * std::exp(-0.1 * k) / (1.0 + 0.1 * slot));
       st.saf.bsaf(t, s) = s == t ? static_cast<float>(1.0 / st.mt(t)) : 0.0f;
       st.saf.asaf(t, s) = st.saf.bsaf(t, s);
@@ -87,9 +87,9 @@ void compute(Case& c) {
     for (std::size_t n = 0; n < c.nuc.size(); ++n) {
       st.see.clear();
       int counter = 0;
-      vestin::PhoDosP(st, c.photons[n]);
-      vestin::NpDos(st, bet, c.nuc[n], c.betas[n], 0.06, 0.16, 'b', counter);
-      vestin::AlpDos(st, c.nuc[n], c.alphas[n], 5.0);
+      qiro::vestin::PhoDosP(st, c.photons[n]);
+      qiro::vestin::NpDos(st, bet, c.nuc[n], c.betas[n], 0.06, 0.16, 'b', counter);
+      qiro::vestin::AlpDos(st, c.nuc[n], c.alphas[n], 5.0);
       benchmark::DoNotOptimize(st.see.acc.data());
     }
   }
@@ -101,7 +101,7 @@ void compute_direct(Case& c) {
     fill_safs(st, k);
     for (std::size_t n = 0; n < c.nuc.size(); ++n) {
       st.see.clear();
-      vestin::PhoDosP_direct(st, c.photons[n]);
+      qiro::vestin::PhoDosP_direct(st, c.photons[n]);
       benchmark::DoNotOptimize(st.see.acc.data());
     }
   }
@@ -113,10 +113,10 @@ double check(Case& c) {
   fill_safs(st, 0);
   double worst = 0.0;
   for (std::size_t n = 0; n < c.nuc.size(); ++n) {
-    auto lines = vestin::prepare_lines(c.photons[n]);
+    auto lines = qiro::vestin::prepare_lines(c.photons[n]);
     for (int s : st.req.sources)
       for (int t : st.req.targets) {
-        double a = vestin::photon_sum(st, s, t, lines), b = vestin::photon_sum_direct(st, s, t, c.photons[n]);
+        double a = qiro::vestin::photon_sum(st, s, t, lines), b = qiro::vestin::photon_sum_direct(st, s, t, c.photons[n]);
         worst = std::max(worst, std::fabs(a - b) / std::fabs(b));
       }
   }

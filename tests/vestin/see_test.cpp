@@ -27,8 +27,8 @@ TEST(SeeFormat, Fields) {
                                          {-2.5e-14f, "-2.500E-14"},
                                          {9.9996e-20f, " 1.000E-19"},
                                          {1.0e-38f, " 1.000E-38"}})
-    EXPECT_EQ(vestin::see_field(c.v), c.text) << c.v;
-  EXPECT_EQ(vestin::record80("abc"), pad_field("abc", 79) + ".");
+    EXPECT_EQ(qiro::vestin::see_field(c.v), c.text) << c.v;
+  EXPECT_EQ(qiro::vestin::record80("abc"), pad_field("abc", 79) + ".");
 }
 
 TEST(SeeFormat, RowLetters) {
@@ -46,11 +46,11 @@ TEST(SeeFormat, RowLetters) {
       {{0, 0, 0, 0, 0, 0}, "", "", "t"},            // the fission member "Sf"
   };
   for (const auto& c : cases) {
-    vestin::Nuclide n;
+    qiro::vestin::Nuclide n;
     n.flags = c.flags;
-    EXPECT_EQ(vestin::row_letters(n, "full table"), c.full);
-    EXPECT_EQ(vestin::row_letters(n, "low-hi let"), c.lowhi);
-    EXPECT_EQ(vestin::row_letters(n, "total only"), c.total);
+    EXPECT_EQ(qiro::vestin::row_letters(n, "full table"), c.full);
+    EXPECT_EQ(qiro::vestin::row_letters(n, "low-hi let"), c.lowhi);
+    EXPECT_EQ(qiro::vestin::row_letters(n, "total only"), c.total);
   }
 }
 
@@ -78,16 +78,16 @@ TEST_F(PageTest, SixtySourcesMakeNinePages) {
   st.req.ages = {6};
   st.req.quantity = "absorbed dose  ";
   st.req.table_type = "full table";
-  vestin::Nuclide n;
+  qiro::vestin::Nuclide n;
   n.name = "Am-241 ";
   n.flags = {0, 1, 0, 0, 1, 0};
   st.nuc = {n};
   st.see_names = {"Am241df.SEE"};
-  write_file(vestin::working_name("Am241df.SEE"), {});
-  st.see.see(vestin::kP, 60, 2) = 1.5e-15f;
-  st.see.see(vestin::kA, 60, 2) = 2.5e-15f;
-  vestin::SeeTab(st, 0, 0, 9);
-  auto lines = read_lines(vestin::working_name("Am241df.SEE"));
+  write_file(qiro::vestin::working_name("Am241df.SEE"), {});
+  st.see.see(qiro::vestin::kP, 60, 2) = 1.5e-15f;
+  st.see.see(qiro::vestin::kA, 60, 2) = 2.5e-15f;
+  qiro::vestin::SeeTab(st, 0, 0, 9);
+  auto lines = read_lines(qiro::vestin::working_name("Am241df.SEE"));
   ASSERT_EQ(lines.size(), 9u * (3 + 2 * 3));
   for (const auto& l : lines) {
     ASSERT_EQ(l.size(), 80u);
@@ -125,23 +125,23 @@ TEST(Bone, AbsorbedFractions) {
   const float a = 252.0f;
   const double r = 1.0 + 4.0026 / 248.0;
   EXPECT_NEAR(r, 1.01614, 1e-5);
-  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 10, 5, true, 1, a), 0.05 / 1.5);     // t_bone-v -> r_marrow, no R
-  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 10, 5, false, 1, a), 0.35 / 1.5);
-  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 6, 5, true, 1, a), r / 1.5);         // r_marrow -> r_marrow, with R
-  EXPECT_NEAR(vestin::BonDos(st, 6, 6, false, 1, a), 0.5 / 1.5, 1e-15);    // C / M(r_marrow)
-  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 9, 6, false, 1, a), 0.25 / 0.12);    // t_bone-s, class 1
-  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 9, 6, false, 2, a), 0.025 / 0.12);   // class 2
-  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 7, 6, false, 2, a), 0.015 / 0.12);
-  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 13, 6, true, 1, a), 0.5 * r / 65.0);
+  EXPECT_DOUBLE_EQ(qiro::vestin::BonDos(st, 10, 5, true, 1, a), 0.05 / 1.5);     // t_bone-v -> r_marrow, no R
+  EXPECT_DOUBLE_EQ(qiro::vestin::BonDos(st, 10, 5, false, 1, a), 0.35 / 1.5);
+  EXPECT_DOUBLE_EQ(qiro::vestin::BonDos(st, 6, 5, true, 1, a), r / 1.5);         // r_marrow -> r_marrow, with R
+  EXPECT_NEAR(qiro::vestin::BonDos(st, 6, 6, false, 1, a), 0.5 / 1.5, 1e-15);    // C / M(r_marrow)
+  EXPECT_DOUBLE_EQ(qiro::vestin::BonDos(st, 9, 6, false, 1, a), 0.25 / 0.12);    // t_bone-s, class 1
+  EXPECT_DOUBLE_EQ(qiro::vestin::BonDos(st, 9, 6, false, 2, a), 0.025 / 0.12);   // class 2
+  EXPECT_DOUBLE_EQ(qiro::vestin::BonDos(st, 7, 6, false, 2, a), 0.015 / 0.12);
+  EXPECT_DOUBLE_EQ(qiro::vestin::BonDos(st, 13, 6, true, 1, a), 0.5 * r / 65.0);
   st.age_index = 1;  // newborn: C = 1
-  EXPECT_NEAR(vestin::BonDos(st, 6, 6, false, 1, a), 1.0 / 1.5, 1e-15);
+  EXPECT_NEAR(qiro::vestin::BonDos(st, 6, 6, false, 1, a), 1.0 / 1.5, 1e-15);
   st.req.r_marrow = true;
   st.req.t_bone_s = true;
   st.req.bone_source = 1;
-  EXPECT_EQ(vestin::BonDos(st, 1, 5, false, 1, a), 0.0);  // other -> r_marrow with marrow and a bone source
+  EXPECT_EQ(qiro::vestin::BonDos(st, 1, 5, false, 1, a), 0.0);  // other -> r_marrow with marrow and a bone source
   st.req.t_bone_s = false;
   st.req.bone_source = 0;
-  EXPECT_DOUBLE_EQ(vestin::BonDos(st, 1, 5, false, 1, a), 0.35 * 1.0 / 60.0 / 1.5);
+  EXPECT_DOUBLE_EQ(qiro::vestin::BonDos(st, 1, 5, false, 1, a), 0.35 * 1.0 / 60.0 / 1.5);
 }
 
 // The fission quantities of Cf-252.
@@ -172,7 +172,7 @@ TEST(Photons, InterpolationsAgree) {
   st.saf.gsaf(3, 2, 4) = 0.0f;    // a zero entry
   st.saf.gsaf(2, 1, 12) = 5.0f;   // above 1 / M_T
   const auto before = st.saf.g;
-  vestin::RadGroup g;
+  qiro::vestin::RadGroup g;
   for (int i = 0; i < 300; ++i) {
     g.code.push_back(1);
     g.y.push_back(0.001f * (1 + i % 7));
@@ -180,38 +180,38 @@ TEST(Photons, InterpolationsAgree) {
   }
   g.e.push_back(4.0f), g.y.push_back(0.1f), g.code.push_back(1);
   g.e.push_back(6.0f), g.y.push_back(0.1f), g.code.push_back(1);
-  vestin::PhoDosP(st, g);
+  qiro::vestin::PhoDosP(st, g);
   EXPECT_EQ(st.saf.g, before);
   auto fast = st.see.acc;
   st.see.clear();
-  vestin::PhoDosP_direct(st, g);
+  qiro::vestin::PhoDosP_direct(st, g);
   for (int s : st.req.sources)
     for (int t : st.req.targets)
-      EXPECT_NEAR(fast[(1 * 61 + s) * 38 + t], st.see.see(vestin::kP, s, t), 1e-6 * st.see.see(vestin::kP, s, t));
+      EXPECT_NEAR(fast[(1 * 61 + s) * 38 + t], st.see.see(qiro::vestin::kP, s, t), 1e-6 * st.see.see(qiro::vestin::kP, s, t));
   // The prepared sums equal the line-by-line ones to 1e-12.
-  auto lines = vestin::prepare_lines(g);
+  auto lines = qiro::vestin::prepare_lines(g);
   for (int s : st.req.sources)
     for (int t : st.req.targets) {
-      double a = vestin::photon_sum(st, s, t, lines), b = vestin::photon_sum_direct(st, s, t, g);
+      double a = qiro::vestin::photon_sum(st, s, t, lines), b = qiro::vestin::photon_sum_direct(st, s, t, g);
       EXPECT_NEAR(a, b, 1e-12 * b);
     }
   // Linear: a line at 6 MeV gets the straight line through the SAFs at 2 and 4 MeV.
   st.see.clear();
-  vestin::RadGroup six;
+  qiro::vestin::RadGroup six;
   six.code = {1};
   six.y = {1.0f};
   six.e = {6.0f};
-  vestin::PhoDosL(st, six);
-  float line = vestin::Lint(6.0f, 2.0f, 4.0f, st.saf.gsaf(3, 1, 11), st.saf.gsaf(3, 1, 12));
-  EXPECT_FLOAT_EQ(st.see.see(vestin::kP, 3, 1), 6.0f * line);
+  qiro::vestin::PhoDosL(st, six);
+  float line = qiro::vestin::Lint(6.0f, 2.0f, 4.0f, st.saf.gsaf(3, 1, 11), st.saf.gsaf(3, 1, 12));
+  EXPECT_FLOAT_EQ(st.see.see(qiro::vestin::kP, 3, 1), 6.0f * line);
   // An all-zero pair: linear gives exactly 0, log-log a tiny positive value.
   for (int k = 1; k <= 12; ++k) st.saf.gsaf(2, 2, k) = 0.0f;
   st.see.clear();
-  vestin::PhoDosL(st, g);
-  EXPECT_EQ(st.see.see(vestin::kP, 2, 2), 0.0f);
-  vestin::PhoDosP(st, g);
-  EXPECT_GT(st.see.see(vestin::kP, 2, 2), 0.0f);
-  EXPECT_LT(st.see.see(vestin::kP, 2, 2), 1e-9f);
+  qiro::vestin::PhoDosL(st, g);
+  EXPECT_EQ(st.see.see(qiro::vestin::kP, 2, 2), 0.0f);
+  qiro::vestin::PhoDosP(st, g);
+  EXPECT_GT(st.see.see(qiro::vestin::kP, 2, 2), 0.0f);
+  EXPECT_LT(st.see.see(qiro::vestin::kP, 2, 2), 1e-9f);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(TorvaleRequestTest, MenuRunOnRequestWrittenByTorvale) {
   std::istringstream vin;
   std::ostringstream vout;
   qiro::Console vcon(vin, vout);
-  ASSERT_EQ(vestin::Main({}, vcon, qiro::system_clock_source()), 0) << vout.str();
+  ASSERT_EQ(qiro::vestin::Main({}, vcon, qiro::system_clock_source()), 0) << vout.str();
   auto log = read_lines("cf252h01.log");
   for (const auto& l : log) EXPECT_EQ(l.find("****"), std::string::npos) << l;
   EXPECT_TRUE(has_block(log, {" Index iSCalc; SOURCE Name; Index iS", "            1  \"liver   \"    2",

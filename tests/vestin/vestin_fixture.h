@@ -111,7 +111,7 @@ struct DecayLine {
 };
 struct DecayNuclide {
   std::string name, halflife, unit, mode;
-  std::vector<DecayLine> ph_lt10, ph_ge10, beta, elec, alpha;
+  std::vector<DecayLine> ph_lt10{}, ph_ge10{}, beta{}, elec{}, alpha{};
   bool fission = false;
   double sf_pct = 0.0, nu = 0.0;
   double emax = 0.0;  // beta spectrum end point; 0 = no spectrum
