@@ -106,12 +106,16 @@ TEST_F(Reliability, AWriteErrorStopsTheRunAndLeavesTheEarlierOutputs) {
     SCOPED_TRACE(program);
     const sfs::path work = good_case("limit_" + program);
     const Snapshot before = outputs(work);
-    // The limit lies above the case log and below the program's own outputs (each above 27 KB).
-    const int limit_kb = static_cast<int>(size_of_log(work) / 1024) + 4;
+    // The limit lies above the case log and below the program's own outputs (each above 27 KB),
+    // so that the first write to fail is one of those outputs.
+    const int limit_kb = static_cast<int>(size_of_log(work) / 1024) + 8;
     ASSERT_LT(limit_kb, 27) << "the case log has grown past the outputs";
     const Outcome r = run(work, program, limit_kb);
     EXPECT_EQ(r.status, 1) << r.console;
-    EXPECT_TRUE(std::regex_search(r.console, std::regex(R"( \*\*\*\* FATAL ERROR while writing file \S+:\n      File too large \*\*\*\*)")))
+    const std::map<std::string, std::string> output = {
+        {"torvale", R"(Sr-90Ag_\.act)"}, {"vestin", R"(Sr90dl\.SEE)"}, {"gundra", R"(Sr-90Ag_\.drt)"}};
+    EXPECT_TRUE(std::regex_search(r.console, std::regex(" \\*\\*\\*\\* FATAL ERROR while writing file " + output.at(program) +
+                                                        ":\n      File too large \\*\\*\\*\\*")))
         << r.console;
     EXPECT_EQ(outputs(work), before);
     EXPECT_EQ(leftovers(work), std::vector<std::string>{});
