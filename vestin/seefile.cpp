@@ -304,7 +304,7 @@ void SeeTab(State& st, int k, int n, int pages) {
           if (!std::isfinite(v))
             st.msg.fatal({"", " **** FATAL ERROR: the SEE of " + rtrim(nuc.name) + " for target " + rtrim(st.std.tgt_w[t]) +
                                   " and source " + rtrim(st.std.src_w[s]) + " is not a finite number;",
-                          six + "age group " + rtrim(st.std.age[st.req.ages[k]]) + "; check the decay data and the " +
+                          six + "age group \"" + rtrim(st.std.age[st.req.ages[k]]) + "\"; check the decay data and the " +
                               "absorbed fractions ****",
                           ""});
           values.push_back(v);
