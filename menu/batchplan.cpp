@@ -5,6 +5,7 @@
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
 #include "support/text.h"
+#include "utilsupport/nextword.h"
 
 namespace qiro::menu {
 
@@ -175,13 +176,10 @@ void read_ages(LineCursor& in, const std::string& raw, const std::string& value,
   if (!ages_line) refuse_value("Unable to read the ages at intake: the line after #_AGES is missing.", raw);
   std::vector<int> ages;
   std::string rest = *ages_line;
-  for (;;) {
-    // The next blank-delimited word; leading blanks are passed over.
-    const auto a = rest.find_first_not_of(' ');
-    if (a == std::string::npos) break;
-    const auto b = rest.find(' ', a);
-    const std::string word = rest.substr(a, b == std::string::npos ? std::string::npos : b - a);
-    rest = b == std::string::npos ? "" : rest.substr(b);
+  while (!rest.empty()) {
+    // The next blank-delimited word; leading blanks give an empty word and are passed over.
+    const std::string word = util::NextWord(rest);
+    if (word.empty()) continue;
     const auto age = number(word);
     const long days = age ? std::lround(*age) : -1;
     if (!age || days < 0 || days > 99999 || static_cast<long>(ages.size()) == count)

@@ -168,7 +168,7 @@ bool OpenDocument(std::string_view path) {
   const std::string opener = find_in_path("xdg-open");
   if (opener.empty()) return false;
   std::error_code ec;
-  const std::string file = std::filesystem::absolute(fs::resolve(path), ec).string();
+  const std::string file = std::filesystem::absolute(fs::resolve(path), ec).lexically_normal().string();
   if (ec) return false;
   SpawnSetup setup(true);
   const pid_t pid = setup.spawn(opener, {"xdg-open", file});

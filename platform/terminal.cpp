@@ -27,18 +27,24 @@ void Screen::set_color(int fg, int bg) {
 }
 
 void Screen::locate(int row, int col) {
+  dirty_ = true;
   cursor_row_ = std::clamp(row, 1, rows_);
   cursor_col_ = std::clamp(col, 1, cols_);
 }
 
-void Screen::show_cursor(bool shown) { cursor_shown_ = shown; }
+void Screen::show_cursor(bool shown) {
+  cursor_shown_ = shown;
+  dirty_ = true;
+}
 
 void Screen::clear() {
+  dirty_ = true;
   std::fill(cells_.begin(), cells_.end(), Cell{' ', fg_, bg_});
   cursor_row_ = cursor_col_ = 1;
 }
 
 void Screen::print(std::string_view text) {
+  dirty_ = true;
   int row = cursor_row_, col = cursor_col_;
   for (char ch : text) {
     if (row > rows_) break;
@@ -62,7 +68,28 @@ void Screen::write_at(int row, int col, std::string_view text) {
   print(text);
 }
 
+void Screen::newline() {
+  if (cursor_row_ >= rows_) {
+    scroll_up(1, rows_);
+    locate(rows_, 1);
+  } else {
+    locate(cursor_row_ + 1, 1);
+  }
+}
+
+void Screen::scroll_up(int top, int bottom) {
+  top = std::max(top, 1);
+  bottom = std::min(bottom, rows_);
+  if (top > bottom) return;
+  dirty_ = true;
+  for (int row = top; row < bottom; ++row)
+    std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(index(row + 1, 1)), cols_,
+                cells_.begin() + static_cast<std::ptrdiff_t>(index(row, 1)));
+  std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(index(bottom, 1)), cols_, Cell{' ', fg_, bg_});
+}
+
 void Screen::put(int row, int col, std::string_view text, int fg, int bg) {
+  dirty_ = true;
   if (row < 1 || row > rows_) return;
   for (char ch : text) {
     if (col > cols_) break;
@@ -72,6 +99,7 @@ void Screen::put(int row, int col, std::string_view text, int fg, int bg) {
 }
 
 void Screen::fill(const Rect& r, std::uint8_t ch, int fg, int bg) {
+  dirty_ = true;
   const int top = std::max(r.top, 1), bottom = std::min(r.bottom, rows_);
   const int left = std::max(r.left, 1), right = std::min(r.right, cols_);
   for (int row = top; row <= bottom; ++row)
@@ -79,6 +107,7 @@ void Screen::fill(const Rect& r, std::uint8_t ch, int fg, int bg) {
 }
 
 void Screen::set_cell(int row, int col, const Cell& c) {
+  dirty_ = true;
   if (row < 1 || row > rows_ || col < 1 || col > cols_) return;
   cells_[index(row, col)] = Cell{c.ch, colour(c.fg), colour(c.bg)};
 }
@@ -112,6 +141,7 @@ SavedRect Screen::save(const Rect& r) const {
 }
 
 void Screen::restore(const SavedRect& saved) {
+  dirty_ = true;
   std::size_t k = 0;
   const Rect& r = saved.rect;
   for (int row = r.top; row <= r.bottom; ++row)
@@ -124,6 +154,7 @@ SavedScreen Screen::save_screen() const {
 }
 
 void Screen::restore_screen(const SavedScreen& saved) {
+  dirty_ = true;
   if (saved.rows == rows_ && saved.cols == cols_ && saved.cells.size() == cells_.size()) {
     cells_ = saved.cells;
   } else {
@@ -142,9 +173,27 @@ void Screen::set_title(std::string_view title) {
 
 void Screen::beep() { device_->beep(); }
 
-void Screen::refresh() { device_->show(cells_, rows_, cols_, cursor_row_, cursor_col_, cursor_shown_); }
+void Screen::refresh() {
+  if (!dirty_) return;
+  device_->show(cells_, rows_, cols_, cursor_row_, cursor_col_, cursor_shown_);
+  dirty_ = false;
+}
 
-void Screen::repaint_all() { device_->invalidate(); }
+void Screen::repaint_all() {
+  device_->invalidate();
+  dirty_ = true;
+}
+
+void Screen::release_terminal() {
+  refresh();
+  device_->release();
+}
+
+void Screen::reclaim_terminal() {
+  device_->reclaim();
+  device_->invalidate();
+  dirty_ = false;  // the other program's screen stays until the next drawing call
+}
 
 Event Screen::next_event(int timeout_ms) {
   Event e = device_->next_event(timeout_ms);
@@ -250,7 +299,7 @@ void FakeDevice::show(const std::vector<Cell>& cells, int, int, int cursor_row, 
 Event FakeDevice::next_event(int timeout_ms) {
   if (next_ < queue_.size()) return queue_[next_++];
   Event e;
-  e.kind = timeout_ms < 0 ? Event::End : Event::None;
+  e.kind = timeout_ms < 0 || idle_polls-- <= 0 ? Event::End : Event::None;
   return e;
 }
 

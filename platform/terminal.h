@@ -34,6 +34,9 @@
 // corner, line, corner). The real terminal shows them as Unicode, or as ASCII look-alikes
 // (+ - | << >> < ^ v) when the locale is not UTF-8.
 //
+// A Screen belongs to one thread: a program that repaints from a second thread hands the work
+// to the thread that owns the Screen.
+//
 // Keys are the codes of platform/keys.h. When input ends for good (no terminal, hang-up, a
 // FakeDevice with no keys left) every reading call ends the run: a line on standard error after
 // the terminal is restored, and qiro::Stop with status 1.
@@ -113,13 +116,18 @@ class Device {
   // A line for standard error once the terminal is back to its modes (the end-of-input
   // message); shown when the device is closed.
   virtual void farewell(std::string_view line) = 0;
+  // Hands the terminal to a program started in it (its modes as they were before the screen
+  // program started, the main screen) and takes it back after that program ended. Until the
+  // next show() the other program's last screen stays visible; keys can be read meanwhile.
+  virtual void release() {}
+  virtual void reclaim() {}
 };
 
 class Screen {
  public:
   // A screen of rows x cols blank cells (light grey on black) shown on the device.
   Screen(std::unique_ptr<Device> device, int rows = 25, int cols = 80);
-  ~Screen();
+  virtual ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
@@ -145,6 +153,11 @@ class Screen {
   void print(std::string_view cp437);
   // locate(row, col) + print(text).
   void write_at(int row, int col, std::string_view cp437);
+  // The cursor to column 1 of the next row; on the last row the screen scrolls up one row
+  // first (the new last row blank in the current colour), as a console does at a line end.
+  void newline();
+  // Rows top..bottom move up by one; the bottom row becomes blank in the current colour.
+  void scroll_up(int top, int bottom);
   // Text at row, col in the given colours; cursor and current colour stay as they are. Cut at
   // the right edge.
   void put(int row, int col, std::string_view cp437, int fg, int bg);
@@ -172,6 +185,12 @@ class Screen {
   void refresh();
   // Paints every cell again at the next refresh (after another program drew on the terminal).
   void repaint_all();
+  // Around a program started in this terminal (RunAndWait, shown): release_terminal shows the
+  // shadow and hands the terminal over; reclaim_terminal takes it back. The other program's
+  // screen stays until this one draws again (a key wait alone does not repaint); the next
+  // refresh after a drawing call paints the whole shadow.
+  void release_terminal();
+  void reclaim_terminal();
 
   // --- Input (the shadow is shown first) -----------------------------------------------------
   // Waits for a key and returns its code (mouse events are passed over).
@@ -209,6 +228,7 @@ class Screen {
   std::uint8_t fg_ = LightGray, bg_ = Black;
   std::string title_;
   int mouse_row_ = 0, mouse_col_ = 0;
+  bool dirty_ = true;  // the shadow differs from what the device shows
 };
 
 // Opens the terminal of a screen program as a Screen of rows x cols cells: the alternate
@@ -219,7 +239,8 @@ class Screen {
 std::unique_ptr<Screen> open_terminal(int rows = 25, int cols = 80);
 
 // A scripted device for tests: inputs are taken from a queue; when the queue is empty a waiting
-// read finds the end of input (which ends the run with qiro::Stop) and a poll finds nothing.
+// read finds the end of input (which ends the run with qiro::Stop) and a poll finds nothing,
+// up to idle_polls times (so that a program polling for ever in a test ends too).
 // What the programs did to the window is recorded.
 class FakeDevice : public Device {
  public:
@@ -238,6 +259,8 @@ class FakeDevice : public Device {
     mouse_motion = motion;
   }
   void invalidate() override { ++invalidations; }
+  void release() override { ++releases; }
+  void reclaim() override { ++reclaims; }
   void farewell(std::string_view line) override { farewells.emplace_back(line); }
 
   // The record.
@@ -245,12 +268,14 @@ class FakeDevice : public Device {
   int beeps = 0;
   int shows = 0;                    // number of show() calls
   int invalidations = 0;
+  int releases = 0, reclaims = 0;
   std::vector<std::string> farewells;
   bool mouse_on = false, mouse_motion = false;
   std::vector<Cell> shown_cells;    // the cells of the last show()
   int shown_cursor_row = 0, shown_cursor_col = 0;
   bool shown_cursor = false;
   std::size_t pending() const { return queue_.size() - next_; }
+  int idle_polls = 100000;  // polls that find nothing before the input counts as ended
 
  private:
   std::vector<Event> queue_;

@@ -100,7 +100,7 @@ void RedRsp(State& st, const std::string& RespFile) {
       if (!(t.Resp[i][j] > 0.0) || !std::isfinite(t.Resp[i][j]))
         fatal(st, {" **** FATAL ERROR in subr. RedRsp: the response of organ " + rtrim(t.OrgNam[i]) + " in file " +
                        f.name,
-                   "      is not a positive number at" + e_text(t.RespE[j]) + " MeV: " + e_text(t.Resp[i][j]) +
+                   "      is not a positive number at" + e_text(t.RespE[j]) + " MeV:" + e_text(t.Resp[i][j]) +
                        " ****"});
       t.RespL[i][j] = std::log(t.Resp[i][j]);
     }

@@ -115,7 +115,7 @@ File parse(const std::vector<std::string>& lines, bool head_only) {
   f.head.agesLine = lines[pos++];
   try {
     const long long n = ff::read_int_field(cols(f.head.agesLine, 0, 5));
-    for (long long k = 1; k <= n && k <= 10; ++k)
+    for (long long k = 1; k <= n && k <= 100; ++k)
       f.head.ages.push_back(static_cast<int>(ff::read_int_field(cols(f.head.agesLine, 5 * k, 5))));
   } catch (const std::exception&) {
     f.head.ages.clear();  // the ages record is informative only

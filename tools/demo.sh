@@ -83,6 +83,7 @@ shopt -s nullglob nocaseglob
 # Case files of an earlier demo run go first, as the menu clears them before a case.
 # (A one-character bracket makes a name a pattern, so that it matches in any letter case.)
 rm -f -- \$BATCH.DI[R] \$casedat.in[p] \$StemNam.DI[R] "$job".* *.SEE *.REQ *.LOG "${nuclide}"?"${route}"_.*
+rm -f -- RSKRSK.RS[K] \$externl.di[r] "${job}X".*
 
 # The batch runner's files for one case: the job name, the batch log with its case line, and
 # the four records of the case (biokinetic folder from QIROMENU.INI, as the menu takes it).
@@ -105,7 +106,7 @@ echo "Demo case: $nuclide, ingestion, ages ${ages[*]} days, absorbed dose (job $
 console=$(mktemp)
 trap 'rm -f "$console"' EXIT
 ran=0
-for program in torvale vestin gundra; do
+for program in torvale vestin gundra halbern; do
   if [ ! -x "$prefix/bin/$program" ]; then
     echo "  $program: not built"
     continue
@@ -117,6 +118,7 @@ for program in torvale vestin gundra; do
     torvale) wanted=("$nuclide"?"$route"_.AC[T]) what="activity file" ;;
     vestin) wanted=(*.SEE) what="SEE file" ;;
     gundra) wanted=(*.DRT *.HRT) what="dose-rate file" ;;
+    halbern) wanted=("$job".TA[B]) what="risk table" ;;
   esac
   if [ $status -ne 0 ] || [ ${#wanted[@]} -eq 0 ]; then
     if [ $status -ne 0 ]; then
@@ -155,6 +157,13 @@ while IFS= read -r stem; do
   [ -z "$e50" ] || echo "Age $age d ($stem): ${e50/Committed Dose/committed effective dose}"
 done < "${caselist[0]}"
 
+# Risk per Bq intake over the whole life (HALBERN's fifth age group), both sexes: the .tab row
+# for the second ingestion pathway, the .tap row for the first.
+for table in "$job".TA[B] "$job".TA[P]; do
+  echo "Risk table $table:"
+  sed 's/\r$//; s/^/  /' "$table"
+done
+
 # External dose-rate grids of the demo nuclides (PLORINE) for the three geometries HALBERN's
 # external mode reads: air submersion, soil surface, infinitely thick soil. The list EXTDEMO.INP
 # holds the nuclides in the order of the grid index. An existing grid file is rewritten.
@@ -170,10 +179,31 @@ if [ -x "$prefix/bin/plorine" ]; then
     if [ $status -ne 0 ]; then
       echo "  plorine ($grid) FAILED (exit status $status). Its messages:"
       sed 's/\r$//; s/^/    /' "$console"
+      rm -f EXTDEMO.INP
       exit 1
     fi
     echo "  plorine: $prefix/dat/ext/$grid"
   done
+  rm -f EXTDEMO.INP
+  # Risk per unit external exposure of two demo nuclides from those grids (HALBERN's external
+  # batch mode: the case lines of the job's .inp file).
+  if [ -x "$prefix/bin/halbern" ]; then
+    crlf "${job}X" > '$BATCH.DIR'
+    : > '$externl.dir'
+    crlf "BATCH CODES" "CASE INPUT" "Cs-137" "Co-60" "END CASE" > "${job}X.inp"
+    status=0
+    "../../bin/halbern" batch < /dev/null > "$console" 2>&1 || status=$?
+    rm -f -- \$externl.di[r] "${job}X.inp"
+    tabs=("${job}X".TA[B])
+    if [ $status -ne 0 ] || [ ${#tabs[@]} -eq 0 ]; then
+      echo "  halbern (external) FAILED (exit status $status). Its messages:"
+      sed 's/\r$//; s/^/    /' "$console"
+      exit 1
+    fi
+    echo
+    echo "External risk table ${tabs[0]}:"
+    sed 's/\r$//; s/^/  /' "${tabs[0]}"
+  fi
 fi
 
 # As the batch runner does at the end of a batch, its control files go.

@@ -3,7 +3,8 @@
 #include "platform/textfile.h"
 #include "support/text.h"
 #include "tabulators/nustavs/nustavs.h"
-#include "tabulators/util_bridge.h"
+#include "tabulators/output.h"
+#include "utilsupport/filestamp.h"
 
 namespace qiro::nustavs {
 namespace {
@@ -92,13 +93,13 @@ bool DoActivityFile(State& st, const std::string& stem) {
   }
   const std::string outName = stem + ".EUD";
   st.scr.line("Writing output file: " + upper(stem) + ".EUD");
-  AtomicTextWriter out(outName);
-  out.write_line(st.banner(kTitle));
-  out.write_line("NUSTAV32 exe file was:    NUSTAV32.EXE   " + FileStamp("..\\..\\bin\\nustav32.exe"));
-  out.write_line("Activity file was:        " + upper(name) + "   " + FileStamp(name));
-  out.write_line(stem + ".ACT: " + IntakeText(t.head));
-  for (const auto& l : *blocks) out.write_line(l);
-  if (!out.commit()) st.scr.line("The output file " + outName + " could not be written.");
+  std::vector<std::string> lines{
+      st.banner(kTitle), "NUSTAV32 exe file was:    NUSTAV32.EXE   " + util::FileStamp("..\\..\\bin\\nustav32.exe"),
+      "Activity file was:        " + upper(name) + "   " + util::FileStamp(name), stem + ".ACT: " + IntakeText(t.head)};
+  lines.insert(lines.end(), blocks->begin(), blocks->end());
+  std::string error;
+  if (!tab::write_output(outName, lines, error))
+    st.scr.line("The output file " + outName + " could not be written: " + error);
   return true;
 }
 

@@ -5,9 +5,9 @@
 #include "platform/fortran_format.h"
 #include "platform/textfile.h"
 #include "support/agetransfers.h"
-#include "support/pchip.h"
 #include "support/text.h"
-#include "tabulators/util_bridge.h"
+#include "utilsupport/bannertext.h"
+#include "utilsupport/pchip.h"
 
 namespace qiro::nustavs {
 namespace {
@@ -56,24 +56,24 @@ class Interp {
     if (!s.present) return;
     s.d.assign(s.f.size(), 0.0);
     int e = 0;
-    PCHIM(static_cast<int>(x_.size()), x_.data(), s.f.data(), s.d.data(), 1, e);
+    util::PCHIM(static_cast<int>(x_.size()), x_.data(), s.f.data(), s.d.data(), e);
     note(e);
   }
   double at(const Series& s, double t) {
     if (!s.present) return 0.0;
-    bool skip = false;
+    int skip = 0;
     double v = 0.0;
     int e = 0;
-    DPCHFE(static_cast<int>(x_.size()), x_.data(), s.f.data(), s.d.data(), 1, skip, 1, &t, &v, e);
+    util::DPCHFE(static_cast<int>(x_.size()), x_.data(), s.f.data(), s.d.data(), skip, 1, &t, &v, e);
     note(e);
     return v;
   }
   double integral(const Series& s, double a, double b) {
     if (!s.present) return 0.0;
-    bool skip = false;
+    int skip = 0;
     int e = 0;
     const double v =
-        pchip::interval_integral(static_cast<int>(x_.size()), x_.data(), s.f.data(), s.d.data(), 1, skip, a, b, e);
+        util::PCHIA(static_cast<int>(x_.size()), x_.data(), s.f.data(), s.d.data(), skip, a, b, e);
     note(e);
     return v;
   }
@@ -90,7 +90,7 @@ std::string value_field(double v) { return ff::fmt("(1PE10.3)", static_cast<floa
 
 }  // namespace
 
-State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return BannerText(t); }) {}
+State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return util::BannerText(t); }) {}
 
 std::optional<std::string> IniFolder(const std::string& ini, const std::string& name) {
   const auto lines = read_all_lines(ini);

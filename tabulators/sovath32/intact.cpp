@@ -4,9 +4,12 @@
 
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
-#include "support/pchip.h"
+#include "platform/picture.h"
+#include "tabulators/output.h"
 #include "support/text.h"
-#include "tabulators/util_bridge.h"
+#include "utilsupport/bannertext.h"
+#include "utilsupport/filestamp.h"
+#include "utilsupport/pchip.h"
 
 namespace qiro::sovath {
 namespace {
@@ -16,10 +19,6 @@ std::size_t last_component(std::string_view name) {
   const auto s = name.find_last_of("\\/");
   return s == std::string_view::npos ? 0 : s + 1;
 }
-
-// A decimal number as a list-directed write shows it: a leading blank (or the sign) and a
-// trailing blank.
-std::string number_text(int n) { return (n < 0 ? "" : " ") + std::to_string(n) + " "; }
 
 void show(State& st, const std::string& text) { st.scr.line(text); }
 
@@ -39,7 +38,7 @@ std::string read_fault_text(const actfile::Table& t) {
 
 }  // namespace
 
-State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return BannerText(t); }) {}
+State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return util::BannerText(t); }) {}
 
 std::string ActFileName(std::string_view argument) {
   std::string name = rtrim(argument);
@@ -80,13 +79,13 @@ std::vector<std::vector<double>> Integrals(const actfile::Table& t, int ncols, i
     for (int j = 0; j < ncols; ++j) {
       for (int k = 0; k < N; ++k) F[k] = t.value(k, i, j);
       int e = 0;
-      PCHIM(N, t.times.data(), F.data(), D.data(), 1, e);
+      util::PCHIM(N, t.times.data(), F.data(), D.data(), e);
       if (e < 0) {
         if (ierr == 0) ierr = e;
         continue;
       }
-      bool skip = false;
-      U[i][j] = pchip::interval_integral(N, t.times.data(), F.data(), D.data(), 1, skip, 0.0, end, e) *
+      int skip = 0;
+      U[i][j] = util::PCHIA(N, t.times.data(), F.data(), D.data(), skip, 0.0, end, e) *
                 kSecondsPerDay;
       if (e < 0 && ierr == 0) ierr = e;
     }
@@ -131,7 +130,8 @@ bool IntAct(State& st, const std::string& name, int kind) {
   const auto& c = t.head.counts;
   if (kind == 1) {
     st.outName = StemOf(name) + ".U50";
-    st.out = std::make_unique<AtomicTextWriter>(st.outName);
+    st.open = true;
+    st.lines.clear();
   }
   const std::string outName = st.outName;
   show(st, "Number of times = " + number_text(c.NumTim));
@@ -143,8 +143,8 @@ bool IntAct(State& st, const std::string& name, int kind) {
   const int ncols = kind == 1 ? t.ncols : t.ncols - 1;
   std::vector<std::string> lines{
       st.banner(kTitle),
-      "SOVATH32 exe file was:    SOVATH32.EXE   " + FileStamp("..\\..\\bin\\sovath32.exe"),
-      "Activity file was:        " + upper(name) + "   " + FileStamp(name)};
+      "SOVATH32 exe file was:    SOVATH32.EXE   " + util::FileStamp("..\\..\\bin\\sovath32.exe"),
+      "Activity file was:        " + upper(name) + "   " + util::FileStamp(name)};
   if (kind == 2 && c.NumTim < 2) {
     // The transformations-only form: the compartment file holds contents at two times only.
     show(st, "File " + name + " holds no time series of contents (one time block):");
@@ -171,23 +171,23 @@ bool IntAct(State& st, const std::string& name, int kind) {
       show(st, "Pchid called; error =" + ff::fmt("(I4)", ierr));
       show(st, "The times of file " + name + " cannot be integrated;");
       show(st, kind == 1 ? "no output is written for it." : "its integrals are not written.");
-      if (kind == 1) st.out.reset();
+      if (kind == 1) st.open = false;
       return false;
     }
     const auto body = TableLines(t, U, ncols);
     lines.insert(lines.end(), body.begin(), body.end());
   }
-  if (st.out)
-    for (const auto& l : lines) st.out->write_line(l);
+  if (st.open) st.lines.insert(st.lines.end(), lines.begin(), lines.end());
   return true;
 }
 
 bool CloseOutput(State& st) {
-  if (!st.out) return true;
-  const bool ok = st.out->commit();
-  st.out.reset();
-  if (!ok) st.scr.line("The output file " + st.outName + " could not be written.");
-  return ok;
+  if (!st.open) return true;
+  st.open = false;
+  std::string error;
+  if (tab::write_output(st.outName, st.lines, error)) return true;
+  st.scr.line("The output file " + st.outName + " could not be written: " + error);
+  return false;
 }
 
 }  // namespace qiro::sovath

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/textfile.h"
 #include "support/actread.h"
 #include "tabulators/screen.h"
 
@@ -24,8 +23,9 @@ struct State {
   tab::Screen& scr;
   // The run banner of an output file (the utility library's, replaced by tests for a fixed time).
   std::function<std::string(std::string_view)> banner;
-  std::unique_ptr<AtomicTextWriter> out;  // the open <stem>.U50
-  std::string outName;
+  bool open = false;               // an output file is being made
+  std::string outName;             // <stem>.U50
+  std::vector<std::string> lines;  // its lines so far
 };
 
 // The activity file named by the command-line argument: ".ACT" added to a last path component

@@ -35,7 +35,7 @@ void closing(State& st) {
 
 // One activity file and, when it exists, its compartment file, into one output file.
 void one_case(State& st, const std::string& name) {
-  if (IntAct(st, name, 1) && st.out) {
+  if (IntAct(st, name, 1) && st.open) {
     const std::string cpt = WithExtension(name, ".cpt");
     if (fs::file_exists(cpt)) IntAct(st, cpt, 2);
   }

@@ -30,6 +30,25 @@ TEST(Screen, DrawsInTheCurrentColourAndKeepsTheCursorOnScreen) {
   EXPECT_EQ(s.cursor_col(), 80);
 }
 
+TEST(Screen, NewlineScrollsAtTheLastRow) {
+  FakeTerminal t({}, 3, 10);
+  Screen& s = t.screen();
+  s.write_at(1, 1, "one");
+  s.newline();
+  s.print("two");
+  s.newline();
+  s.print("three");
+  EXPECT_EQ(s.cursor_row(), 3);
+  s.set_color(Yellow, Blue);
+  s.newline();  // the screen moves up; the new last row takes the current colour
+  s.print("four");
+  EXPECT_EQ(s.text(Rect{1, 1, 3, 10}), "two       \nthree     \nfour      ");
+  EXPECT_EQ(s.cell(3, 10), (Cell{' ', Yellow, Blue}));
+  EXPECT_EQ(s.cell(2, 1).fg, LightGray);
+  EXPECT_EQ(s.cursor_row(), 3);
+  EXPECT_EQ(s.cursor_col(), 5);
+}
+
 TEST(Screen, SaveAndRestoreOfARectangleAndOfTheWholeScreen) {
   FakeTerminal t;
   Screen& s = t.screen();
@@ -66,6 +85,13 @@ TEST(Screen, KeysAreShownAfterTheDrawingAndEndOfInputStopsTheRun) {
   EXPECT_EQ(s.poll_key(), std::nullopt);
   EXPECT_THROW(s.read_key(), Stop);
   ASSERT_EQ(t.device().farewells.size(), 1u);
+  // A program that polls for ever ends too.
+  t.device().idle_polls = 3;
+  EXPECT_THROW(
+      {
+        for (;;) s.poll_key();
+      },
+      Stop);
 }
 
 TEST(Screen, LineInputEchoesRemovesWithBackspaceAndKeepsTheLimit) {

@@ -1,6 +1,7 @@
 // Paging keys of the help pages and of the mass tables: the first record shown (top, from 0)
 // after a key, and whether the key beeps because it cannot move.
 #pragma once
+#include "platform/keys.h"
 
 namespace qiro::qirohlp {
 
@@ -10,7 +11,7 @@ struct PageMove {
 };
 
 // Key codes of the viewer (1000 + scan code; the shifted forms act as the plain keys).
-enum PageKey { kHome = 1071, kUp = 1072, kPgUp = 1073, kEnd = 1079, kDown = 1080, kPgDn = 1081 };
+enum PageKey { kHome = key::Home, kUp = key::Up, kPgUp = key::PgUp, kEnd = key::End, kDown = key::Down, kPgDn = key::PgDn };
 
 // New top for a paging key over `count` records shown `height` at a time. The top never goes
 // below 0: on a file shorter than the page End beeps and stays at 0. With `home_end_beep`

@@ -68,6 +68,18 @@ ChartCell CellOf(int Z) {
 double CellX(int c) { return 11.0 + 55.4 * (c - 0.4); }
 double CellY(int r) { return 67.0 + 46.5 * (r - 0.4); }
 
+int CellTop(int r) { return r <= 7 ? 2 + 3 * (r - 1) : 24 + 3 * (r - 8); }
+int CellLeft(int c) { return 5 + 4 * (c - 1); }
+
+bool ScreenToPicture(int row, int col, double& X, double& Y) {
+  if (row < kAreaTop || row > kAreaBottom || col < kAreaLeft || col > kAreaRight) return false;
+  const int c = col >= 5 ? (col - 5) / 4 + 1 : 0;  // 0 left of the grid, 19 right of it
+  const int r = row <= 22 ? (row - 2) / 3 + 1 : row == 23 ? 0 : row <= 26 ? 8 : 9;
+  X = CellX(c);
+  Y = CellY(r);
+  return true;
+}
+
 std::string HoverText(int Z) {
   if (Z < 1 || Z > kElements) return std::string(17, ' ');
   const std::string& name = ElementName(Z);

@@ -27,6 +27,17 @@ ChartCell CellOf(int Z);
 double CellX(int c);
 double CellY(int r);
 
+// The chart drawn as text in the screen's graphics area (columns 2-79, rows 2-29): grid
+// cells of 4 columns by 3 rows, columns 1-18 from screen column 5, periods 1-7 from row 2,
+// the lanthanides and actinides (grid rows 8 and 9) from row 24.
+constexpr int kAreaTop = 2, kAreaLeft = 2, kAreaBottom = 29, kAreaRight = 79;
+int CellTop(int r);   // screen row of the top of grid row r
+int CellLeft(int c);  // screen column of the left of grid column c
+
+// The picture point of a screen cell inside the area: the centre of its grid cell (a cell
+// outside the grid gives a point ChartCursor maps to 0). False outside the area.
+bool ScreenToPicture(int row, int col, double& X, double& Y);
+
 // The hover text of step 6: name + ": " + symbol + (16 - name length) blanks; 17 blanks for 0.
 std::string HoverText(int Z);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/fortran_format.h"
+#include "platform/picture.h"
 #include "support/text.h"
 
 namespace qiro::sornik {
@@ -46,11 +47,7 @@ int NonFissionMembers(const decay::DecayChain& c) {
 
 }  // namespace
 
-std::string Picture(double value) {
-  if (!std::isfinite(value)) return "**********";
-  if (std::fabs(value) < 1e-99) value = 0.0;
-  return ff::fmt("(1PE10.3)", value);
-}
+std::string Picture(double value) { return format_picture("##.###^^^^", value); }
 
 ChainReport BLDCHN(decay::DecayIndex& index, const std::string& parent, ReportScreen& screen) {
   ChainReport report;

@@ -1,0 +1,13 @@
+#include "platform/stop.h"
+#include "platform/terminal.h"
+#include "tabulators/wolmar32/wolmar.h"
+#include "tabulators/term_screen.h"
+
+int main(int, char**) {
+  return qiro::run_main([&] {
+    auto screen = qiro::term::open_terminal();
+    qiro::tab::TermScreen scr(*screen);
+    qiro::wolmar::State st(scr);
+    return qiro::wolmar::IntMain(st);
+  });
+}

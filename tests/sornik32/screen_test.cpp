@@ -1,0 +1,152 @@
+// The viewer's screen program on a scripted terminal in a small tree (wrk/work beside
+// dat/nuc): data sets, hover, clicks, arrows, the "No data" box, the report and the ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/keys.h"
+#include "platform/stop.h"
+#include "platform/terminal.h"
+#include "support/text.h"
+#include "tests/common/scratch.h"
+#include "viewers/sornik32/elements.h"
+#include "viewers/sornik32/sornik.h"
+
+namespace qiro::sornik {
+namespace {
+
+using term::Event;
+
+Event mouse(Event::Kind kind, int Z, int dr = 1, int dc = 1) {
+  Event e;
+  e.kind = kind;
+  const ChartCell cell = CellOf(Z);
+  e.row = CellTop(cell.r) + dr;
+  e.col = CellLeft(cell.c) + dc;
+  e.button = kind == Event::MouseMove ? 0 : 1;
+  return e;
+}
+Event key(int k) {
+  Event e;
+  e.kind = Event::Key;
+  e.key = k;
+  return e;
+}
+
+class ViewerScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(tree_.path() / "wrk" / "work");
+    std::filesystem::create_directories(tree_.path() / "dat" / "nuc");
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(tree_.path() / "wrk" / "work");
+  }
+  void TearDown() override { std::filesystem::current_path(home_); }
+  void add_set(const std::string& name) {
+    std::filesystem::copy_file(std::string(QIRO_SOURCE_DIR) + "/tests/decay/data/fixture.ndx",
+                               tree_.path() / "dat" / "nuc" / name);
+  }
+  // Runs the program on the events.
+  int run(const std::vector<Event>& events, term::FakeTerminal& t) {
+    for (const Event& e : events) t.device().push_event(e);
+    return WINMAIN(t.screen());
+  }
+  testing::ScratchDir tree_{"qiro_sornik_"};
+  std::filesystem::path home_;
+};
+
+TEST_F(ViewerScreen, ChartHoverAndEsc) {
+  add_set("fixture.ndx");
+  term::FakeTerminal t({}, kRows, kCols);
+  EXPECT_EQ(run({mouse(Event::MouseMove, 38), key(key::Esc)}, t), 0);
+  term::Screen& s = t.screen();
+  EXPECT_EQ(s.title(), "Sornik32: View Decay Chain (08-16-06)");
+  EXPECT_TRUE(t.device().mouse_on && t.device().mouse_motion);
+  EXPECT_EQ(s.row_text(31).substr(1, 56), "Click element to list its radioisotopes in fixture.     ");
+  EXPECT_EQ(s.row_text(31).substr(59, 20), "Strontium: Sr       ");
+  EXPECT_EQ(s.row_text(32).substr(1, 29), "Press <Esc> to exit SORNIK32.");
+  EXPECT_EQ(s.row_text(2).substr(4, 3), "  1");
+  EXPECT_EQ(s.row_text(3).substr(4, 4), "H   ");
+  EXPECT_EQ(s.row_text(3).substr(72, 4), "He  ");
+  EXPECT_EQ(s.cell(2, 5).bg, term::Cyan);
+  EXPECT_EQ(s.cell(2, 8).bg, term::Blue);  // the gap column
+  EXPECT_EQ(s.row_text(27).substr(20, 3), " 90");  // Th starts the actinides in grid column 5
+}
+
+TEST_F(ViewerScreen, GapHoverShowsBlanks) {
+  add_set("fixture.ndx");
+  term::FakeTerminal t({}, kRows, kCols);
+  Event gap;
+  gap.kind = Event::MouseMove;
+  gap.row = CellTop(1);
+  gap.col = CellLeft(2);
+  run({mouse(Event::MouseMove, 38), gap, key(key::Esc)}, t);
+  EXPECT_EQ(t.screen().row_text(31).substr(59, 20), std::string(17, ' ') + "   ");
+}
+
+TEST_F(ViewerScreen, ClickGoesToTheReport) {
+  add_set("fixture.ndx");
+  term::FakeTerminal t({}, kRows, kCols);
+  // Sr has one nuclide: the report at once; a key back to the chart; Esc ends.
+  std::vector<Event> ev = {mouse(Event::MouseDown, 38), key('x'), key(key::Esc)};
+  for (const Event& e : ev) t.device().push_event(e);
+  // Look at the report while it waits: stop after the click by leaving out the rest.
+  term::FakeTerminal first({}, kRows, kCols);
+  first.device().push_event(mouse(Event::MouseDown, 38));
+  EXPECT_THROW(WINMAIN(first.screen()), Stop);  // input ends at the report's key wait
+  const term::Screen& r = first.screen();
+  EXPECT_EQ(rtrim(r.row_text(1)), "Sr-90 Decay Chain: Half-lives and Branching Fractions");
+  EXPECT_EQ(rtrim(r.row_text(3)), " 1 Sr-90   28.79   y  1.000E+00 Y-90");
+  EXPECT_EQ(rtrim(r.row_text(9)), "For dosimetric purposes the full chain must be considered.");
+  EXPECT_EQ(rtrim(r.row_text(10)), "Press any key to continue....");
+  EXPECT_EQ(WINMAIN(t.screen()), 0);
+  EXPECT_NE(t.screen().row_text(31).find("Click element"), std::string::npos);
+}
+
+TEST_F(ViewerScreen, NoDataBoxNoReturnsYesEnds) {
+  add_set("fixture.ndx");
+  {
+    term::FakeTerminal t({}, kRows, kCols);
+    EXPECT_EQ(run({mouse(Event::MouseDown, 26), key('n'), key(key::Esc)}, t), 0);
+    EXPECT_EQ(t.device().pending(), 0u);
+  }
+  term::FakeTerminal t({}, kRows, kCols);
+  t.device().push_event(mouse(Event::MouseDown, 26));
+  EXPECT_THROW(WINMAIN(t.screen()), Stop);  // the box waits
+  bool found = false;
+  for (int r = 1; r <= kRows; ++r) found = found || t.screen().row_text(r).find("No data for Iron (Fe); Exit?") != std::string::npos;
+  EXPECT_TRUE(found);
+  term::FakeTerminal yes({}, kRows, kCols);
+  EXPECT_EQ(run({mouse(Event::MouseDown, 26), key('y'), key(key::Esc)}, yes), 0);
+  EXPECT_EQ(yes.device().pending(), 1u);  // Esc was never read
+}
+
+TEST_F(ViewerScreen, ArrowsAndEnterPickAndSetsListCancels) {
+  add_set("fixture.ndx");
+  {
+    // The first arrow selects H; then down to Li, Na, K, Rb and right to Sr and Y.
+    term::FakeTerminal t({}, kRows, kCols);
+    std::vector<Event> ev = {key(key::Down), key(key::Down), key(key::Down), key(key::Down), key(key::Down),
+                             key(key::Right), key(key::Right)};
+    for (const Event& e : ev) t.device().push_event(e);
+    t.device().push_event(key(key::Esc));
+    EXPECT_EQ(WINMAIN(t.screen()), 0);
+    EXPECT_EQ(t.screen().row_text(31).substr(59, 20), HoverText(39));
+    EXPECT_EQ(t.screen().cell(CellTop(5), CellLeft(3)).bg, term::Yellow);
+  }
+  add_set("second.ndx");
+  term::FakeTerminal t({}, kRows, kCols);
+  EXPECT_EQ(run({key(key::Esc)}, t), 0);  // the data-set list cancelled
+  EXPECT_EQ(t.device().pending(), 0u);
+}
+
+TEST_F(ViewerScreen, NoDataSet) {
+  term::FakeTerminal t({}, kRows, kCols);
+  EXPECT_EQ(run({key('x')}, t), 0);
+  EXPECT_EQ(t.device().beeps, 1);
+  EXPECT_EQ(rtrim(t.screen().row_text(1)), "No nuclear decay data files exist in the folder ..\\..\\DAT\\NUC.");
+  EXPECT_EQ(t.screen().row_text(14).substr(21, 37), "< Press a key to return to the menu >");
+}
+
+}  // namespace
+}  // namespace qiro::sornik
