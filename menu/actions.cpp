@@ -1,8 +1,6 @@
 #include "menu/actions.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "menu/batchrun.h"
 #include "menu/folders.h"
@@ -11,8 +9,6 @@
 #include "support/text.h"
 
 namespace qiro::menu {
-
-void Starter::pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 namespace {
 
