@@ -156,7 +156,8 @@ void ChangeFolder(Menu& m, bool biokinetic) {
     }
   previous = current;
   // 3. The choice.
-  const int chosen = PickList(m.scr, list, current, "Select Folder");
+  // The kind of folder is known here, also for a list that holds no folder yet.
+  const int chosen = PickList(m.scr, list, current, "Select Folder", biokinetic ? "\\bio\\" : "\\wrk\\");
   // 4.-5. A new folder is made and entered before it is kept.
   if (chosen >= 1 && chosen != current) {
     const std::string old = folder;
