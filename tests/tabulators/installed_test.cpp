@@ -134,6 +134,11 @@ void all_tables(const sfs::path& work, const std::vector<std::string>& stems, co
     Tabulators::oracle("eud " + w + " " + s + " " + bld(tree));
     if (!ext.empty()) Tabulators::oracle("int " + w + " " + s + " " + ext);
   }
+  if (!ext.empty()) {
+    std::string all;
+    for (const auto& s : stems) all += " " + s;
+    Tabulators::oracle("hef " + w + " " + ext + all);
+  }
 }
 
 void run_all(const sfs::path& work, bool inhalation) {
