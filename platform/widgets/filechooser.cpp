@@ -71,14 +71,10 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, const FileFilter&
 
 std::string ChooseFile(term::Screen& screen, const FileChooser& chooser) {
   std::vector<FileFilter> filters = ParseFilter(chooser.filter);
-  if (filters.empty()) filters.push_back({"All Files", {"*"}});
+  if (filters.empty())
+    filters.push_back({chooser.default_pattern.empty() ? "All Files" : chooser.default_pattern,
+                       {chooser.default_pattern.empty() ? "*" : chooser.default_pattern}});
   std::size_t current = 0;
-  for (std::size_t k = 0; k < filters.size() && !chooser.default_pattern.empty(); ++k)
-    if (std::any_of(filters[k].patterns.begin(), filters[k].patterns.end(),
-                    [&](const std::string& p) { return fs::iequals(p, chooser.default_pattern); })) {
-      current = k;
-      break;
-    }
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::absolute(
       chooser.folder.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(chooser.folder), ec);

@@ -37,7 +37,8 @@ ListResult RunList(term::Screen& s, const ListBox& box, const std::vector<int>& 
                      static_cast<int>(footer.size()), 12});
   const int width = std::min(widest + 4, s.cols());  // frame, blank, text, blank, frame
   const int extra = (box.prompt.empty() ? 0 : 2) + (footer.empty() ? 0 : 2);
-  const int visible = std::max(1, std::min(std::max(n, 1), s.rows() - 4 - extra));
+  int visible = std::max(1, std::min(std::max(n, 1), s.rows() - 4 - extra));
+  if (box.max_rows > 0) visible = std::min(visible, box.max_rows);
   const int height = visible + 2 + extra;
   term::Rect r;
   r.left = (s.cols() - width) / 2 + 1;

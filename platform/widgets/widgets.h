@@ -24,6 +24,7 @@ struct ListBox {
   std::vector<std::string> entries;  // tabs are expanded to stops of 8 columns
   int start = 1;                     // the entry highlighted first (1-based)
   bool at_top = false;               // from row 2 down instead of centred on the screen
+  int max_rows = 0;                  // entries shown at once at most (0: as the screen allows)
 };
 
 // The chosen entry (1-based), or 0 when the list is cancelled (or has no entries).
@@ -55,7 +56,8 @@ struct FileChooser {
   std::string title;
   std::string folder;           // where the list starts (the current folder when empty)
   std::string filter;           // as ParseFilter reads it
-  std::string default_pattern;  // the first filter holding it is shown first
+  std::string default_pattern;  // the pattern listed when the filter text has none; the
+                                // first filter is shown first
 };
 // The chosen file's full path, or "" when cancelled.
 std::string ChooseFile(term::Screen& screen, const FileChooser& chooser);

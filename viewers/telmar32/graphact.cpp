@@ -1,5 +1,6 @@
 // GraphAct: the activity file, one plot per source region with a curve per nuclide.
 #include "platform/paths.h"
+#include "platform/picture.h"
 #include "platform/recordfile.h"
 #include "support/actread.h"
 #include "support/text.h"
@@ -10,7 +11,7 @@ namespace qiro::telmar {
 namespace {
 
 // A number with no picture: a blank (or the sign) before it and a blank after it.
-std::string plain(long v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "; }
+std::string plain(long v) { return number_text(static_cast<long long>(v)); }
 
 ReadResult end_with(std::vector<std::string> message) {
   ReadResult r;

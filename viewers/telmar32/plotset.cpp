@@ -1,6 +1,7 @@
 #include "viewers/telmar32/plotset.h"
 
 #include "support/text.h"
+#include "utilsupport/nextword.h"
 
 namespace qiro::telmar {
 
@@ -41,13 +42,11 @@ std::vector<std::string> Credits() {
 }
 
 std::vector<std::string> Words(std::string_view text) {
+  std::string rest(text);
   std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) out.emplace_back(text.substr(start, i - start));
+  while (!rest.empty()) {
+    std::string word = util::NextWord(rest);
+    if (!word.empty()) out.push_back(std::move(word));
   }
   return out;
 }

@@ -48,7 +48,7 @@ std::string Filter(std::string_view case_stem);
 // The credits: a blank line, the program line centred, a blank line.
 std::vector<std::string> Credits();
 
-// Words of a text separated by blanks.
+// Words of a text separated by blanks, taken one by one with NextWord.
 std::vector<std::string> Words(std::string_view text);
 
 }  // namespace qiro::telmar
