@@ -29,8 +29,8 @@ inline std::string format_picture(std::string_view picture, double value) {
 }
 
 // A number with no picture: sign or blank, the shortest decimal text that reads back as the
-// value (integers without a point, at most 15 significant digits, an exponent "E+nn" beyond
-// 1E15 or below 1E-5 in magnitude), and one blank.
+// value (integers without a point, at most 15 significant digits, an exponent "E+nn" from
+// 1E15 up or below 1E-4 in magnitude), and one blank.
 std::string number_text(double value);
 // The same for a single-precision value: the shortest text that reads back as the float.
 std::string number_text(float value);

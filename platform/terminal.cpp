@@ -299,7 +299,7 @@ void FakeDevice::show(const std::vector<Cell>& cells, int, int, int cursor_row, 
 Event FakeDevice::next_event(int timeout_ms) {
   if (next_ < queue_.size()) return queue_[next_++];
   Event e;
-  e.kind = timeout_ms < 0 ? Event::End : Event::None;
+  e.kind = timeout_ms < 0 || idle_polls-- <= 0 ? Event::End : Event::None;
   return e;
 }
 

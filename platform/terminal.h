@@ -239,7 +239,8 @@ class Screen {
 std::unique_ptr<Screen> open_terminal(int rows = 25, int cols = 80);
 
 // A scripted device for tests: inputs are taken from a queue; when the queue is empty a waiting
-// read finds the end of input (which ends the run with qiro::Stop) and a poll finds nothing.
+// read finds the end of input (which ends the run with qiro::Stop) and a poll finds nothing,
+// up to idle_polls times (so that a program polling for ever in a test ends too).
 // What the programs did to the window is recorded.
 class FakeDevice : public Device {
  public:
@@ -274,6 +275,7 @@ class FakeDevice : public Device {
   int shown_cursor_row = 0, shown_cursor_col = 0;
   bool shown_cursor = false;
   std::size_t pending() const { return queue_.size() - next_; }
+  int idle_polls = 100000;  // polls that find nothing before the input counts as ended
 
  private:
   std::vector<Event> queue_;

@@ -53,7 +53,7 @@ bool AgeDose(const std::string& file, AgeColumn& col, std::string& why) {
   col.f1Text = col.intake == 'j' ? "" : trim(cols(il, 19, 8));
   if (col.intake == 'h') {
     col.amad = f.head.intake.amad;
-    col.lungLetters = trim(il.size() > 35 ? il.substr(35) : "");
+    col.lungLetters = trim(cols(il, 35, 4));
   }
   const std::string kind = trim(f.body.kind);
   const int parts = cols(kind, 0, 8) == "BOTH LET" ? 2 : 1;

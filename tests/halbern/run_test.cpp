@@ -458,5 +458,100 @@ TEST(HalbernRun, TwentySitesFillTheSummary) {
   EXPECT_EQ(rbs[rbs.size() - 3].substr(0, 13), "          B  ");
 }
 
+
+TEST(HalbernRun, RiskDataFilesAndRefusals) {
+  auto coef = [](int, int) { return kR; };
+  auto rows = [&](const std::string& site, int skipAge, int lastAge, int repeatAge) {
+    std::vector<std::string> out{" Risk model", std::string(18, ' ') + qiro::pad(site, 9), "  Exposure"};
+    for (int a = 0; a <= lastAge; ++a) {
+      if (a == skipAge) continue;
+      out.push_back(ff::fmt("(I5,8X,1P,4E13.5)", a, coef(1, a), coef(2, a), kC, kC));
+      if (a == repeatAge) out.push_back(ff::fmt("(I5,8X,1P,4E13.5)", a, 9.0, 9.0, 9.0, 9.0));
+    }
+    return out;
+  };
+  struct Fault {
+    const char* what;
+    std::string file;
+    std::vector<std::string> lines;
+    std::string message;
+  } faults[] = {
+      {"skipped age", "RISK.DAT", rows("Liver", 7, 120, -1),
+       "the RISK.DAT block of cancer Liver\n     has age   8 where age   7 is expected. ****"},
+      {"block ends early", "RISK.DAT", rows("Liver", -1, 90, -1),
+       "the RISK.DAT block of cancer Liver\n     ends before age  91. ****"},
+      {"male weight 0", "SURVIVAL.DAT", survival_lines([](int, int) { return 1.0; }, 0.0),
+       "the male weight (columns 65-73 of the first row"},
+      {"survival 0 at a group's first age", "SURVIVAL.DAT",
+       survival_lines([](int, int a) { return a >= 60 ? 0.0 : 1.0; }, 1.05),
+       "survival is 0 at age  60,\n     the first age of age group 4. ****"},
+      {"short life table", "SURVIVAL.DAT", {"a", "b", "c", "   0"}, "unexpected eof in survival.dat\n1\n"},
+      {"group beyond 120", "GROUPS.DAT", groups_lines({{0, 9}, {10, 19}, {20, 59}, {60, 121}, {0, 120}}),
+       "age group 4 of GROUPS.DAT (  60 - 121)"},
+      {"group of one age", "GROUPS.DAT", groups_lines({{0, 9}, {10, 10}, {20, 59}, {60, 120}, {0, 120}}),
+       "must lie within ages 0 to 120 and end after its first age. ****"},
+      {"no START", "GROUPS.DAT", {"groups", "0 9"}, "no \"START\" line in GROUPS.DAT"},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.what);
+    RiskTree tree(false);
+    write_case(tree, Case{});
+    tree.write_data(f.file, f.lines);
+    RunResult r = run_halbern(tree, {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.console.find(f.message), std::string::npos) << r.console;
+    EXPECT_FALSE(tree.exists("Sr-90Ag_.rsk"));
+  }
+  // A repeated age is stored at the next age and overwritten by the row after it; a block named
+  // in capitals fills the site; a defined site without a block is warned of and stays 0.
+  RiskTree tree(false);
+  write_case(tree, Case{});
+  auto risk = rows("LIVER", -1, 120, 30);
+  tree.write_data("RISK.DAT", risk);
+  RunResult r = run_halbern(tree, {});
+  ASSERT_EQ(r.status, 0) << r.console;
+  const auto rsk = tree.lines("Sr-90Ag_.rsk");
+  EXPECT_NEAR(value(rsk[static_cast<std::size_t>(find(rsk, "Cancer site: Liver") + 3 + 20)], 5, 9),
+              kR * kRho * 50 * 365.24, kR * kRho * 50 * 365.24 * 6e-3);
+  const int marrow = find(rsk, "Cancer site: Marrow");
+  EXPECT_EQ(rsk[static_cast<std::size_t>(marrow + 3 + 20)].substr(3, 9), "  0.00E+0");
+  EXPECT_NE(tree.text("Sr-90Ag_.log").find(" **** WARNING in subr. READRSK: RISK.DAT holds no block for the cancer "
+                                            "Marrow;\n      its risk coefficients are 0. ****"),
+            std::string::npos);
+}
+
+TEST(HalbernRun, LocalDataFilesAreUsedAndNamed) {
+  RiskTree tree(false);
+  write_case(tree, Case{});
+  // A local INI file and a local RISK.DAT with twice the coefficients.
+  qiro::testing::write_file(tree.work + "/halbern.ini", qiro::testing::read_lines(tree.root + "/ini/HALBERN.INI"));
+  tree.write("RISK.DAT", risk_lines({{"Liver", [](int, int) { return 2 * kR; }, [](int, int) { return kC; }},
+                                     {"Marrow", [](int, int) { return kR; }, [](int, int) { return kC; }}}));
+  ASSERT_EQ(run_halbern(tree, {}).status, 0);
+  const auto log = tree.lines("Sr-90Ag_.log");
+  const int h = find(log, "This is HALBERN log file");
+  EXPECT_EQ(log[static_cast<std::size_t>(h + 4)].substr(0, 47), "Local HALBBERN ini file was:       HALBERN.INI ");
+  EXPECT_EQ(log[static_cast<std::size_t>(h + 5)].substr(0, 47), "Local risk Coeff file:             RISK.DAT    ");
+  EXPECT_EQ(log[static_cast<std::size_t>(h + 6)].substr(0, 47), "Global GROUP definition file:      GROUPS.DAT  ");
+  const auto rsk = tree.lines("Sr-90Ag_.rsk");
+  EXPECT_NEAR(value(rsk[static_cast<std::size_t>(find(rsk, "Cancer site: Liver") + 3 + 20)], 5, 9),
+              2 * kR * kRho * 50 * 365.24, 2 * kR * kRho * 50 * 365.24 * 6e-3);
+  EXPECT_EQ(rsk[static_cast<std::size_t>(find(rsk, "Local risk Coeff file:"))].size(), 79u);
+}
+
+TEST(HalbernRun, GroupWithoutUsage) {
+  // Inhalation with no breathing in the first group: coefficients 0 and a warning.
+  RiskTree tree(false);
+  Case c;
+  c.mode = 'h';
+  write_case(tree, c);
+  tree.write_data("USAGE.DAT", usage_lines([](int, int, int a) { return a <= 9 ? 0.0 : 20.0; }));
+  ASSERT_EQ(run_halbern(tree, {}).status, 0);
+  EXPECT_NE(tree.text("Sr-90Ag_.log").find("no usage in age group 1 (  0 -   9);"), std::string::npos);
+  const auto rbs = tree.lines("Sr-90Ag_.rbs");
+  EXPECT_EQ(rbs[2].substr(13, 10), " 0.000E+00");
+  EXPECT_GT(value(rbs[2], 24, 10), 0.0);
+}
+
 }  // namespace
 }  // namespace halbern_test

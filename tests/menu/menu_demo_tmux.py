@@ -95,7 +95,7 @@ class Installed(unittest.TestCase):
         return t
 
     def programs(self):
-        names = ["TORVALE.EXE", "VESTIN.EXE", "GUNDRA.EXE"]
+        names = ["TORVALE.EXE", "VESTIN.EXE", "GUNDRA.EXE", "HALBERN.EXE"]
         return [n for n in names if os.path.exists(os.path.join(self.root, "bin", n[:-4].lower()))]
 
     def test_batch_of_two_cases_from_the_menu(self):
@@ -152,6 +152,8 @@ class Installed(unittest.TestCase):
         self.assertGreaterEqual(len([l for l in hdb if l.startswith(("Sr-90", "Cs-137"))]), 4, hdb)
         self.assertEqual(undated(hdb), undated(crlf_lines(find(hand, "DEMO2.hdb"))))
         self.assertEqual([f for f in os.listdir(work) if f.startswith("$")], [])
+        if "HALBERN.EXE" in codes:
+            self.assertTrue(find(work, "demo2.rbs"), os.listdir(work))
 
     def test_case_typed_at_the_console_then_the_dose_type_switched(self):
         if "GUNDRA.EXE" not in self.programs():
@@ -175,24 +177,51 @@ class Installed(unittest.TestCase):
         self.assertTrue(hrt, os.listdir(work))
         equivalent = committed_effective(hrt)
         self.assertTrue(equivalent)
+        req, caselist = find(work, "H-3__Aj_.req"), find(work, "$StemNam.DIR")
+        with open(req, "rb") as f:
+            req_before = f.read()
+        with open(caselist, "rb") as f:
+            list_before = f.read()
         t.wait_for("QIRO Main Menu")
         t.keys("F2")
         t.wait_for("EQUIVALENT DOSE")
         t.keys("S-F2")
         t.wait_for("ABSORBED DOSE")
         t.keys("x")
+        with open(req, "rb") as f:
+            req_after = f.read()
+        changed = [i for i in range(len(req_before)) if req_before[i] != req_after[i]]
+        self.assertEqual(len(req_after), len(req_before))
+        dose = req_before.find(b"EQUIVALENT DOSE")
+        self.assertGreater(dose, 0)
+        self.assertEqual(dose % 76, 0)
+        self.assertTrue(all(dose <= i < dose + 15 or dose + 76 <= i < dose + 86 for i in changed), changed)
+        self.assertEqual(req_after[dose:dose + 15] + req_after[dose + 76:dose + 86], b"ABSORBED DOSE  LOW-HI LET")
+        with open(caselist, "rb") as f:
+            self.assertEqual(f.read(), list_before.replace(b"EQUIVALENT DOSE", b"ABSORBED DOSE  "))
         for key, program in (("V", "VESTIN"), ("G", "GUNDRA")):
             t.wait_for("QIRO Main Menu")
             t.keys(key)
             t.wait_for("Program %s ended normally." % program, timeout=300)
             t.keys("x")
         t.wait_for("QIRO Main Menu")
-        t.keys("Escape")
-        self.assertEqual(t.ended(), 0)
         drt = find(work, "H-3__Aj_.drt")
         self.assertTrue(drt, os.listdir(work))
         self.assertEqual(committed_effective(drt), equivalent)  # tritium emits betas only
         self.assertEqual(crlf_lines(find(work, "$StemNam.DIR"))[-2], "ABSORBED DOSE  ")
+        # A second switch gives the request back byte for byte.
+        t.keys("F2")
+        t.wait_for("ABSORBED DOSE")
+        t.keys("S-F2")
+        t.wait_for("EQUIVALENT DOSE")
+        t.keys("x")
+        with open(req, "rb") as f:
+            self.assertEqual(f.read(), req_before)
+        with open(caselist, "rb") as f:
+            self.assertEqual(f.read(), list_before)
+        t.wait_for("QIRO Main Menu")
+        t.keys("Escape")
+        self.assertEqual(t.ended(), 0)
 
 
 if __name__ == "__main__":

@@ -119,6 +119,16 @@ TEST(MainLoop, NextHighlightedRowAfterEachAction) {
   }
 }
 
+TEST(MainLoop, ListViewerOfTheBinFolderWhenPresent) {
+  Tree t;
+  t.program("list.com");
+  Session s({'l', key::Esc});
+  RunMenu(*s.scr, s.starter);
+  ASSERT_EQ(s.starter.starts.size(), 1u);
+  EXPECT_EQ(s.starter.starts[0].argv, (std::vector<std::string>{"..\\..\\bin\\list.com"}));
+  EXPECT_EQ(s.starter.names(), (std::vector<std::string>{"list.com"}));
+}
+
 TEST(MainLoop, ArrowsSkipTheSeparatorAndWrap) {
   struct Row {
     std::vector<int> keys;

@@ -294,6 +294,12 @@ class Screens(MenuCase):
         for s in starts:
             self.assertEqual(s[1:5], ["batch", "cwd=" + self.tree.work, "in=/dev/null", "out=/dev/null"])
             self.assertEqual(s[5], "tty=no")
+        with open(os.path.join(self.tree.root, "casedat.seen"), "rb") as f:
+            seen = f.read().decode().split("\r\n")
+        self.assertEqual(seen[0], "Sr-90   h A  0 S  2")
+        self.assertEqual(seen[2:4], ["  365 7300", "e M 1.0E+00         "])
+        self.assertEqual(seen[4], "Cs-137  h A  0 S  2")
+        self.assertEqual(seen[7], "e F 5.0E+00         ")
         t.keys("x")
         self.assertScreen(t.wait_for("QIRO Main Menu"), G.menu(row=7))
         left = sorted(os.listdir(self.tree.work))

@@ -85,6 +85,13 @@ TEST(Screen, KeysAreShownAfterTheDrawingAndEndOfInputStopsTheRun) {
   EXPECT_EQ(s.poll_key(), std::nullopt);
   EXPECT_THROW(s.read_key(), Stop);
   ASSERT_EQ(t.device().farewells.size(), 1u);
+  // A program that polls for ever ends too.
+  t.device().idle_polls = 3;
+  EXPECT_THROW(
+      {
+        for (;;) s.poll_key();
+      },
+      Stop);
 }
 
 TEST(Screen, LineInputEchoesRemovesWithBackspaceAndKeepsTheLimit) {

@@ -4,7 +4,8 @@
 //   box           a double box drawn, saved, overdrawn, restored; title and cursor hidden;
 //                 ends at any key
 //   yesno LOG     YesNo at row 5, column 3, default 0; the answer into LOG; ends
-//   run LOG ARG.. RunAndWait(ARG.., shown); status into LOG; then a key wait; ends
+//   run LOG ARG.. with the cursor hidden, RunAndWait(ARG.., shown); status into LOG; a key
+//                 wait; "after the child" on row 2; a key wait; ends
 //   hidden LOG ARG..  RunAndWait(ARG.., hidden); status into LOG; ends
 //   wait          waits for keys for ever (to be ended by a signal)
 // With QIRO_PROBE_PIDFILE set, the probe writes its pid there once the screen is open.
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
       s.set_color(White, Blue);
       s.clear();
       s.write_at(1, 1, "before the child");
+      s.show_cursor(false);
       const int status = qiro::RunAndWait(std::vector<std::string>(args.begin() + 2, args.end()),
                                           qiro::WindowMode::shown);
       std::ofstream(args[1]) << status << std::endl;

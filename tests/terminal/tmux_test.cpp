@@ -219,6 +219,25 @@ TEST(TmuxTerminal, ShownChildGetsTheTerminalAndItsScreenStaysUntilTheNextDrawing
   EXPECT_EQ(screen.text[1].substr(0, 15), "after the child");
   EXPECT_EQ(screen.colours[0].substr(0, 2), "F1");
   EXPECT_EQ(pane.format("#{alternate_on}"), "1");
+  EXPECT_EQ(pane.format("#{cursor_flag}"), "0");  // hidden again, as before the child
+  pane.keys({"x"});
+  EXPECT_TRUE(pane.wait_dead());
+}
+
+TEST(TmuxTerminal, CtrlCEndsAShownChildOnly) {
+  qiro::testing::ScratchDir dir("qiro_tmux_ctrlc_");
+  const std::string rec = (dir.path() / "rec.txt").string();
+  TmuxPane pane("exec " + TmuxPane::quote(kProbe) + " run status.txt " + TmuxPane::quote(kStub) + " " +
+                    TmuxPane::quote(rec) + " sleep=30",
+                80, 25, dir.path().string());
+  ASSERT_TRUE(TmuxPane::wait_until([&] { return !first_line(rec).empty(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pane.keys({"C-c"});
+  ASSERT_TRUE(TmuxPane::wait_until([&] { return !first_line(dir.path() / "status.txt").empty(); }));
+  EXPECT_EQ(first_line(dir.path() / "status.txt"), std::to_string(128 + SIGINT));
+  EXPECT_FALSE(pane.dead());
+  pane.keys({"x"});
+  ASSERT_TRUE(pane.wait_for_text("after the child"));
   pane.keys({"x"});
   EXPECT_TRUE(pane.wait_dead());
 }

@@ -34,11 +34,14 @@ Bremsstrahlung (thick target, Kramers' spectrum scaled to the radiative yield
 Coefficients mu/rho and mu_en/rho (cm^2/g): tabulated values for dry air, liquid water, and
   oxygen and silicon (mixed by mass for SiO2), rounded.
 
-Usage: make_ext_data.py <data folder>   (writes <data folder>/dat/ext)
+Usage: make_ext_data.py <data folder>           writes <data folder>/dat/ext
+       make_ext_data.py --check <data folder>   compares the files there with fresh ones
 """
+import filecmp
 import math
 import os
 import sys
+import tempfile
 
 import numpy as np
 from scipy.special import expn
@@ -208,11 +211,7 @@ def index_names(data):
     return [lines[n - 1][0:7].rstrip() for n in range(first, last + 1)]
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    data = sys.argv[1]
-    folder = os.path.join(data, "dat", "ext")
+def write_all(data, folder):
     os.makedirs(folder, exist_ok=True)
     for file, geometry, thickness, title in PHOTON_FILES:
         write_photon_file(folder, file, geometry, thickness, title)
@@ -221,6 +220,28 @@ def main():
     for file, z, medium in BREM_FILES:
         write_brem_file(folder, file, z, medium)
     write_lines(os.path.join(folder, "EXTDEMO.INP"), index_names(data))
+
+
+def main():
+    args = sys.argv[1:]
+    check = bool(args) and args[0] == "--check"
+    if check:
+        args = args[1:]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    data = args[0]
+    folder = os.path.join(data, "dat", "ext")
+    if not check:
+        write_all(data, folder)
+        return
+    with tempfile.TemporaryDirectory() as fresh:
+        write_all(data, fresh)
+        names = sorted(os.listdir(fresh))
+        bad = [n for n in names if not os.path.exists(os.path.join(folder, n))
+               or not filecmp.cmp(os.path.join(fresh, n), os.path.join(folder, n), shallow=False)]
+    if bad:
+        sys.exit("differ from a fresh run: " + ", ".join(bad))
+    print("%d files as written by a fresh run" % len(names))
 
 
 if __name__ == "__main__":
