@@ -15,7 +15,7 @@ using qiro::testing::read_lines;
 using qiro::testing::write_file;
 using qiro::wolmar::State;
 using tab_test::DrtBlock;
-using tab_test::DrtSpec;
+using tab_test::DrtFixture;
 using tab_test::FakeScreen;
 using tab_test::drt_heading;
 
@@ -42,8 +42,8 @@ void case_folder(const std::string& stem, const std::string& quantity, const std
 }
 
 // Times 0..10 d; liver constant 2, kidneys linear 3 t.
-DrtSpec simple(const std::string& quantity, const std::string& kind) {
-  DrtSpec s;
+DrtFixture simple(const std::string& quantity, const std::string& kind) {
+  DrtFixture s;
   s.quantity = quantity;
   s.kind = kind;
   s.times = {0.0, 1.0, 2.0, 5.0, 10.0};
@@ -152,7 +152,7 @@ TEST(WolmarFaults, MissingFilesAndUnreadableTimes) {
     ScratchDir dir("wo", true);
     case_folder("bad", "absorbed dose", {"0 1"});
     write_file("$StemNam.DIR", {"bad", "gone", "End List", "ABSORBED DOSE"});
-    DrtSpec s = simple("absorbed dose", "LOW LET");
+    DrtFixture s = simple("absorbed dose", "LOW LET");
     s.times = {0.0, 1.0, 1.0, 5.0, 10.0};
     tab_test::write_drt("bad.DRT", s);
     WoRun r;
