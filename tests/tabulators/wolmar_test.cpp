@@ -117,6 +117,23 @@ TEST(WolmarIntegrals, BothLetRowsAndEquivalentRemainderBeforeEffective) {
   }
 }
 
+TEST(WolmarIntegrals, SingleTimeTablesKeepTheirValues) {
+  ScratchDir dir("wo", true);
+  case_folder("one", "absorbed dose", {"0 1", "1 7"});
+  DrtFixture s = simple("absorbed dose", "BOTH LET");
+  s.times = {0.0};
+  for (auto& b : s.blocks) b.values.resize(1);
+  tab_test::write_drt("one.DRT", s);
+  WoRun r;
+  qiro::wolmar::IntMain(r.st);
+  const auto l = read_lines("one.INT");
+  ASSERT_EQ(l.size(), 16u);
+  EXPECT_EQ(l[11], "Dose rate time has a single entry for this very short-lived nuclide");
+  EXPECT_EQ(l[13], "    T1     --> liver     kidneys   ");
+  EXPECT_EQ(l[14], pic(0) + " -->" + pic(2.0) + pic(0.0));
+  EXPECT_EQ(l[15], std::string(14, ' ') + pic(1.0) + pic(0.0));
+}
+
 TEST(WolmarIntervals, BadLinesReportedAndPassedOver) {
   FakeScreen scr;
   const auto iv = qiro::wolmar::RdIntervals(
