@@ -16,7 +16,7 @@ using qiro::testing::write_file;
 
 TEST(ActTable, ColumnNamesIntakeTextsAndFaults) {
   ScratchDir dir("rd", true);
-  tab_test::ActSpec s;
+  tab_test::ActFixture s;
   s.intake = "Sr                 3.0E-01";  // a stable element: blank half-life and unit
   s.members = {"Sr", "Y"};
   s.value = [](int m, int k, int j) { return 100.0 * m + 10.0 * k + j; };
