@@ -160,7 +160,9 @@ TEST_F(TelmarTmux, BioassayDoseRateAndRiskLists) {
     end(*p);
   }
   {
-    if (demo().tree.has("halbern")) EXPECT_TRUE(demo().real_rsk) << demo().log;
+    if (demo().tree.has("halbern")) {
+      EXPECT_TRUE(demo().real_rsk) << demo().log;
+    }
     auto p = start(road::find_file(work_, "Sr-90Ag_.rsk").filename().string());
     ASSERT_TRUE(p->wait_for_text("Select Cancer Site..."));
     EXPECT_TRUE(p->wait_for_text(" Esophagus "));
