@@ -1,8 +1,9 @@
 // The plotting program in a real terminal (tmux, 80 x 25) on an installed tree after the demo
 // case (tools/demo.sh --run-only): the current-case filter, the series lists of the case's
 // activity, bioassay, dose-rate and risk files, the plot files named below the list, the
-// terminal restored. The bioassay table and the risk file are fixtures in their programs'
-// layouts (tests/telmar32/fixtures.h).
+// terminal restored. The risk file comes from a menu run of HALBERN on the case (a fixture in
+// its layout when HALBERN is not installed); the bioassay table is a fixture in NUSTAV32's
+// layout (tests/telmar32/fixtures.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@ using qiro::testing::TmuxPane;
 struct Case {
   road::InstalledTree tree;
   bool ran = false;
+  bool real_rsk = false;  // written by HALBERN
   std::string log;
   Case() {
     if (!tree.ok()) return;
@@ -30,7 +32,13 @@ struct Case {
     ran = o.status == 0 && !road::find_file(work, "Sr-90Ag_.act").empty();
     road::write_crlf(work / "$StemNam.DIR", {"Sr-90Ag_", "Sr-90Bg_", "End List", "ABSORBED DOSE"});
     road::write_crlf(work / "Sr-90Ag_.EUD", qiro::telmar::eud_lines(false));
-    road::write_crlf(work / "Sr-90Ag_.rsk", qiro::telmar::rsk_lines(2, 16, "Sr-90   ingestion intake: Food, f1 = 3.0E-01"));
+    if (tree.has("halbern")) {
+      const road::Outcome h = road::shell("cd '" + work.string() + "' && ../../bin/halbern < /dev/null");
+      log += h.console;
+      real_rsk = h.status == 0 && !road::find_file(work, "Sr-90Ag_.rsk").empty();
+    }
+    if (!real_rsk)
+      road::write_crlf(work / "Sr-90Ag_.rsk", qiro::telmar::rsk_lines(2, 16, "Sr-90   ingestion intake: Food, f1 = 3.0E-01"));
   }
 };
 
@@ -152,8 +160,12 @@ TEST_F(TelmarTmux, BioassayDoseRateAndRiskLists) {
     end(*p);
   }
   {
-    auto p = start("Sr-90Ag_.rsk");
+    if (demo().tree.has("halbern")) {
+      EXPECT_TRUE(demo().real_rsk) << demo().log;
+    }
+    auto p = start(road::find_file(work_, "Sr-90Ag_.rsk").filename().string());
     ASSERT_TRUE(p->wait_for_text("Select Cancer Site..."));
+    EXPECT_TRUE(p->wait_for_text(" Esophagus "));
     EXPECT_TRUE(p->wait_for_text(" Breast "));
     p->keys({"End"});
     EXPECT_TRUE(p->wait_for_text(" Total "));
