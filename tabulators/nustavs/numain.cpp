@@ -22,12 +22,6 @@ const char* const kIntro[] = {
 
 void wait_key(State& st) { (void)st.scr.key(); }
 
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 std::string head_fault_text(const actfile::Table& t) {
   if (t.fault == actfile::TableFault::head) {
     switch (t.head.fault) {

@@ -13,11 +13,6 @@
 namespace qiro::pexu {
 namespace {
 
-std::string ltrim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(b);
-}
-
 // Names compare without regard to case, "_" standing for a blank: the dose-rate program writes
 // target organs in lower case ("st_wall", "ln-th").
 std::string norm(const std::string& s) {

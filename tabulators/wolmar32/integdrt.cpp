@@ -13,17 +13,6 @@
 namespace qiro::wolmar {
 namespace {
 
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string ltrim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(b);
-}
-
 std::string fault_text(const drtfile::File& f) {
   switch (f.fault) {
     case drtfile::Fault::cannot_open: return "it cannot be opened";

@@ -22,11 +22,6 @@ void closing(State& st, const char* text) {
   (void)st.scr.key();
 }
 
-std::string ltrim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(b);
-}
-
 }  // namespace
 
 State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return util::BannerText(t); }) {}
