@@ -186,6 +186,27 @@ void AskDoseLetter(State& st) {
   st.DoseAsked = true;
 }
 
+namespace {
+
+// The dose-rate files become pending outputs of the run under their final names; temporaries
+// left by a killed run of the case go first.
+void StartDrtFiles(State& st) {
+  PendingOutputs::remove_leftovers(rtrim(st.JobName) + ".?db");
+  for (int k = 1; k <= st.nAct; ++k) {
+    PendingOutputs::remove_leftovers(st.DrtFile[k]);
+    try {
+      st.out.create(st.DrtFile[k]);
+      st.out.close(st.DrtFile[k]);
+    } catch (const WriteError& e) {
+      fatal(st, " **** FATAL ERROR: dose rate output file " + st.DrtFile[k] + " could not be opened: " + e.reason +
+                   " ****");
+    }
+    st.DrtTemp[k] = st.out.temp_path(st.DrtFile[k]);
+  }
+}
+
+}  // namespace
+
 void DrtFiles(State& st) {
   std::string ext = rtrim(st.DoseQ) == "equivalent dose" ? "hrt" : "drt";
   for (;;) {
@@ -194,7 +215,6 @@ void DrtFiles(State& st) {
       const std::string& a = st.ActFile[k];
       st.DrtFile[k] = a.substr(0, a.size() - 3) + rtrim(ext);
       st.DrtLen[k] = static_cast<int>(st.DrtFile[k].size());
-      st.DrtTemp[k] = st.DrtFile[k] + ".tmp";
       if (!fs::file_exists(st.DrtFile[k])) {
         to_log(st, " Dose rate output file " + st.DrtFile[k] + " will be written");
         to_log(st, "");
@@ -203,14 +223,14 @@ void DrtFiles(State& st) {
         existing.push_back(k);
       }
     }
-    if (existing.empty() || st.BatchRun) return;
+    if (existing.empty() || st.BatchRun) return StartDrtFiles(st);
     screen(st, "");
     screen(st, " One or more dose rate output files (above) already exist -- ");
     const char a = AskChoice(*st.con, "[o]verwrite, (r)ename by changing extension, or (s)top", 'o', 'r', 's', 'o');
     if (a == 'o') {
       for (int k : existing) to_log(st, " Dose rate output file " + st.DrtFile[k] + " will be overwritten");
       EraseLines(*st.con, 7, 12);
-      return;
+      return StartDrtFiles(st);
     }
     if (a == 's') stop("1");
     st.con->write("Give new extension (e.g., .dr2) -> .");

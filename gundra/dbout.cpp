@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "gundra/drtout.h"
 #include "gundra/integral.h"
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
@@ -56,11 +57,23 @@ void DbOut(State& st, int k, float TEnd) {
   const char mode = st.InMode;
   std::string ext = mode == 'h' ? ".hdb" : mode == 'g' ? ".gdb" : ".jdb";
   const std::string name = rtrim(st.JobName) + ext;
-  const bool exists = fs::file_exists(name);
-  TextWriter w;
-  if (!w.open(name, TextWriter::Mode::append)) {
-    fatal(st, " **** FATAL ERROR in subr. DbOut: database file " + name + " could not be opened. ****");
+  for (int j = 1; j <= nCol; ++j)
+    for (int c = 1; c <= st.nLet; ++c) {
+      const std::string organ = j <= st.nTgt ? st.TgtName[j] : j == st.nTgt + 1 ? "ET_Reg" : "Lung_66";
+      CkFinite(st, k, organ, &C[c][j], 1);
+    }
+  CkFinite(st, k, "h_Rem", &hRem, 1);
+  CkFinite(st, k, "e_50", &e50, 1);
+  // The rows of every age join the table with the run's other outputs, when the run has
+  // succeeded: a run that stops at a later age adds no row.
+  const bool exists = fs::file_exists(name) || st.out.has(name);
+  TextWriter* opened = nullptr;
+  try {
+    opened = &st.out.append(name);
+  } catch (const WriteError& e) {
+    fatal(st, " **** FATAL ERROR in subr. DbOut: database file " + name + " could not be opened: " + e.reason + " ****");
   }
+  TextWriter& w = *opened;
   if (!exists) {
     if (mode != 'h' && mode != 'g' && mode != 'j') {
       fatal(st, std::string(" Intake mode ") + mode + " is not defined.");
@@ -104,7 +117,6 @@ void DbOut(State& st, int k, float TEnd) {
     row1 = ff::fmt("(A7,I5,1P,E8.1,1X,A1)", nuc, age, st.F1[k], UpCase(std::string(1, letter1), 1));
     letterCol = 21;
   } else {
-    w.close();
     return;
   }
   w.write_line(row1 + doses1 + tail);
@@ -113,7 +125,6 @@ void DbOut(State& st, int k, float TEnd) {
     w.write_line(std::string(letterCol, ' ') + UpCase(std::string(1, letter2), 1) + doses2 +
                  std::string(50, ' ') + "$");
   }
-  w.close();
 }
 
 }  // namespace qiro::gundra

@@ -1,5 +1,6 @@
 #include "gundra/drtout.h"
 
+#include <cmath>
 #include <vector>
 
 #include "gundra/dosrat.h"
@@ -48,6 +49,15 @@ void table(TextWriter& w, const std::vector<float>& v) {
 
 }  // namespace
 
+void CkFinite(State& st, int k, const std::string& what, const float* v, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (std::isfinite(v[i])) continue;
+    fatal(st, ff::fmt("(/,' **** FATAL ERROR: a dose of ',A,' for ',A,' at age',F8.1,' d',/,6X,'is not a finite "
+                     "number (file ',A,');',/,6X,'check the activity and SEE files of the case. ****')",
+                     rtrim(what), rtrim(st.NucName[1]), st.ExpAge[k], rtrim(st.DrtFile[k])));
+  }
+}
+
 void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::string& MaxWtOrg,
             const std::string& MaxRemOrg, float TEnd, float TGen) {
   progress(st, ff::fmt("(5X,'Writing dose rates to dose rate file #',I2,' (',A,') ...')", k, rtrim(st.DrtFile[k])));
@@ -93,17 +103,20 @@ void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::stri
   };
   bool skip = false;
   auto block = [&](const std::string& organ, int c, const std::vector<float>& v, bool genetic) {
+    CkFinite(st, k, organ, v.data(), static_cast<int>(v.size()));
     w.write_line(heading(organ, c));
     table(w, v);
     std::vector<float> vv(v);
     Series s = make_series(st, T, vv.data());
     const float dose = Committed(st, s, TEnd, skip, rtrim(organ));
+    CkFinite(st, k, organ, &dose, 1);
     if (!genetic) {
       w.write_line(ff::fmt("('Committed Dose ',A,' =',1P,E10.3)", x.doseUnit, dose));
       return;
     }
     float gen = dose;
     if (T > 1 && s.x[T - 1] > TGen) gen = PartialIntegral(st, s, TGen, skip, rtrim(organ) + " (genetic)");
+    CkFinite(st, k, organ, &gen, 1);
     w.write_line(ff::fmt("('Committed Dose ',A,' =',1P,E10.3,' Genetic Dose =',E10.3)", x.doseUnit, dose, gen));
   };
 
@@ -132,9 +145,12 @@ void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::stri
   auto sv_block = [&](const std::string& head, const Arr<float, kMaxTimeBlocks>& rates, const char* what) {
     w.write_line(head);
     std::vector<float> v(rates.begin() + 1, rates.begin() + 1 + T);
+    CkFinite(st, k, what, v.data(), T);
     table(w, v);
     Series s = make_series(st, T, v.data());
-    w.write_line(ff::fmt("('Committed Dose (Sv/Bq) =',1P,E10.3)", Committed(st, s, TEnd, skip, what)));
+    const float dose = Committed(st, s, TEnd, skip, what);
+    CkFinite(st, k, what, &dose, 1);
+    w.write_line(ff::fmt("('Committed Dose (Sv/Bq) =',1P,E10.3)", dose));
   };
   sv_block(split ? "Effective Dose Rate (Sv/d/Bq).  Exceptional formula for remainder, ICRP 61"
                  : "Effective Dose Rate (Sv/d/Bq).  Standard formula for remainder, ICRP 61",

@@ -12,4 +12,8 @@ namespace qiro::gundra {
 void DrtOut(State& st, int k, float MaxWtDose, float MaxRemDose, const std::string& MaxWtOrg,
             const std::string& MaxRemOrg, float TEnd, float TGen);
 
+// Stops the run unless the n values of a result to be written for activity file k are finite;
+// what names the organ or region (the message names the nuclide and the age too).
+void CkFinite(State& st, int k, const std::string& what, const float* v, int n);
+
 }  // namespace qiro::gundra

@@ -15,6 +15,12 @@ namespace {
                    path, record));
 }
 
+// A value that would make every committed dose 0 or weigh a region by more than all of it.
+[[noreturn]] void lungas_refused(State& st, const std::string& path, int record, const std::string& what) {
+  fatal(st, ff::fmt("(/,' **** FATAL ERROR: lung apportionment file ',A,': record',I3,/,6X,A,' ****')", path, record,
+                   what));
+}
+
 }  // namespace
 
 void ReadLungas(State& st) {
@@ -31,10 +37,19 @@ void ReadLungas(State& st) {
   try {
     if (r >= lines->size()) lungas_fault(st, path, 2);
     ff::read("(3E10.0)", (*lines)[r], st.IntAge, st.AdultAge, st.AdultPeriod);
+    const int rec2 = static_cast<int>(r) + 1;
+    if (!(st.IntAge > 0.0f)) lungas_refused(st, path, rec2, "the integration age (columns 1-10) must be above 0.");
+    if (!(st.AdultAge >= 0.0f)) lungas_refused(st, path, rec2, "the adult age (columns 11-20) must not be below 0.");
+    if (!(st.IntAge > st.AdultAge))
+      lungas_refused(st, path, rec2, "the integration age (columns 1-10) must lie above the adult age (columns 11-20).");
+    if (!(st.AdultPeriod > 0.0f))
+      lungas_refused(st, path, rec2, "the adult integration period (columns 21-30) must be above 0.");
     ++r;
     for (int j = 1; j <= 7; ++j, ++r) {
       if (r >= lines->size()) lungas_fault(st, path, static_cast<int>(r) + 1);
       ff::read("(10X,E10.0)", (*lines)[r], st.LungApp[j]);
+      if (!(st.LungApp[j] >= 0.0f && st.LungApp[j] <= 1.0f))
+        lungas_refused(st, path, static_cast<int>(r) + 1, "the apportionment fraction (columns 11-20) must lie in 0 to 1.");
     }
   } catch (const ff::FormatError&) {
     lungas_fault(st, path, static_cast<int>(r) + 1);

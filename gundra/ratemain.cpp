@@ -95,12 +95,12 @@ void MainLoop(State& st) {
   }
 }
 
-// Publishes the dose-rate files written under temporary names.
+// Publishes the dose-rate files and the database rows, written as pending outputs.
 void PublishDrtFiles(State& st) {
-  for (int k = 1; k <= st.nAct; ++k) {
-    if (!fs::rename_file(st.DrtTemp[k], st.DrtFile[k])) {
-      fatal(st, " **** FATAL ERROR: dose rate output file " + st.DrtFile[k] + " could not be written. ****");
-    }
+  try {
+    st.out.publish();
+  } catch (const WriteError& e) {
+    fatal(st, " **** FATAL ERROR: output file " + e.file + " could not be written: " + e.reason + " ****");
   }
 }
 
@@ -125,10 +125,13 @@ int RateMain(State& st, const std::vector<std::string>& args) {
     MainLoop(st);
     PublishDrtFiles(st);
   } catch (...) {
-    // A run that ends early publishes nothing: the temporary dose-rate files go.
-    for (int k = 1; k <= st.nAct; ++k)
-      if (!st.DrtTemp[k].empty()) fs::remove_file(st.DrtTemp[k]);
-    st.log.close();
+    // A run that ends early publishes nothing: the temporary dose-rate files and rows go.
+    st.out.discard();
+    try {
+      st.log.close();
+    } catch (const WriteError&) {
+      // the stop on its way out says what went wrong
+    }
     throw;
   }
   Closing(st);

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/pending_outputs.h"
 #include "platform/textfile.h"
 #include "support/limits.h"
 #include "support/messages.h"
@@ -33,6 +34,7 @@ struct State {
   Console* con;
   ClockSource clock;
   TextWriter log;
+  PendingOutputs out;  // dose-rate files and database rows, published when the run succeeds
 
   // Run control.
   bool BatchRun = false;

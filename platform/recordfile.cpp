@@ -56,6 +56,8 @@ bool RecordFile::open(std::string_view path, Mode mode, int record_length) {
   return true;
 }
 
+bool RecordFile::flush() { return f_ && std::fflush(f_) == 0 && !std::ferror(f_); }
+
 void RecordFile::close() {
   if (f_) std::fclose(f_);
   f_ = nullptr;

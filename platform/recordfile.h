@@ -36,6 +36,8 @@ class RecordFile {
   // Writes record n, padded with blanks or cut to the record length; a record beyond the
   // end extends the file (blank records fill a gap). Only that record's bytes change.
   bool write(std::int64_t n, std::string_view text);
+  // Writes out what is buffered; false (errno set) when the system refuses it.
+  bool flush();
 
   // Why the last read gave nullopt: past the end, or the record's line end is not where the
   // stride puts it (records of different lengths: the file is damaged).

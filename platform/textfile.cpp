@@ -149,6 +149,10 @@ bool TextWriter::open(std::string_view path, Mode mode) {
     return false;
   }
   path_ = fs::create_path(path);
+  // The temporary of a pending output is reported under the name it will be published as.
+  constexpr std::string_view kPending = ".pending";
+  if (path_.size() > kPending.size() && path_.compare(path_.size() - kPending.size(), kPending.size(), kPending) == 0)
+    reported_ = path_.substr(0, path_.size() - kPending.size());
   errno = 0;
   f_ = std::fopen(path_.c_str(), mode == Mode::create ? "wb" : "ab");
   if (!f_) open_error_ = write_error_reason(errno);

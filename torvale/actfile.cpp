@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 
 #include "platform/paths.h"
 #include "platform/recordfile.h"
@@ -30,50 +32,79 @@ std::string act_record(const std::string& text74, int L) {
 
 // ---------------------------------------------------------------- ActFiles
 
-void ActFiles::create(RunContext& ctx, const std::string& stem_, int L_, bool cpt_) {
+void ActFiles::create(RunContext& ctx, PendingOutputs& run_outputs, const std::string& stem_, int L_, bool cpt_,
+                      int age_) {
+  ctx_ = &ctx;
+  out_ = &run_outputs;
   stem = rtrim(stem_);
   L = L_;
   with_cpt = cpt_;
-  act_temp = stem + ".$ac";
-  cpt_temp = stem + ".$cp";
-  // The files of this stem are being replaced: an earlier result must not outlive a failed run.
-  fs::remove_file(stem + ".act");
-  if (with_cpt) fs::remove_file(stem + ".cpt");
-  if (with_cpt && !cpt.open(cpt_temp, TextWriter::Mode::create))
-    fatal(ctx, {" **** FATAL ERROR in program TORVALE: cannot create the file " + stem + ".cpt ****"});
-  if (!act.open(act_temp, TextWriter::Mode::create))
-    fatal(ctx, {" **** FATAL ERROR in program TORVALE: cannot create the file " + stem + ".act ****"});
+  age = age_;
+  try {
+    if (with_cpt) {
+      cpt = &out_->create(stem + ".cpt");
+      cpt_temp = out_->temp_path(stem + ".cpt");
+    }
+    act = &out_->create(stem + ".act");
+    act_temp = out_->temp_path(stem + ".act");
+  } catch (const WriteError& e) {
+    fatal(ctx, {" **** FATAL ERROR in program TORVALE: cannot create the file " + e.file + ":",
+                "      " + e.reason + " ****"});
+  }
+}
+
+void ActFiles::create(RunContext& ctx, const std::string& stem_, int L_, bool cpt_, int age_) {
+  create(ctx, own_, stem_, L_, cpt_, age_);
+}
+
+void ActFiles::check_finite(const std::string& member, double t, const std::vector<double>& values,
+                            const std::vector<std::string>& names, const std::string& file) const {
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (std::isfinite(values[k])) continue;
+    const std::string column = k < names.size() ? rtrim(names[k]) : std::to_string(k + 1);
+    const std::vector<std::string> lines = {
+        " **** FATAL ERROR in program TORVALE: the activity of " + rtrim(member) + " in " + column + " at" +
+            ff::fmt("(1PE10.3)", t) + " d",
+        "      after an intake at age" + ff::fmt("(I6)", age) + " d is not a finite number (file " + file + ");",
+        "      check the rates and yields of the model files ****"};
+    if (ctx_) fatal(*ctx_, lines);
+    stop();
+  }
 }
 
 void ActFiles::write_wide(const std::string& lead, const std::vector<std::string>& fields) {
   std::string line = lead;
   for (size_t k = 0; k < fields.size(); ++k) {
     if (k > 0 && k % kCptFieldsPerLine == 0) {
-      cpt.write_line(line);
+      cpt->write_line(line);
       line.clear();
     }
     line += fields[k];
   }
-  cpt.write_line(line);
+  cpt->write_line(line);
 }
 
 void ActFiles::cpt_heading(const std::vector<std::string>& compartments) {
   if (!with_cpt) return;
   std::vector<std::string> fields;
+  cpt_columns_ = compartments;
+  cpt_columns_.push_back("Error %");
   for (const auto& c : compartments) fields.push_back(" " + pad(c, 10));
   fields.push_back(" Error %   ");
   write_wide("Nuclide  time      ", fields);
 }
 
 void ActFiles::act_heading(const std::vector<std::string>& columns) {
+  act_columns_ = columns;
   std::string row = "Nuclide  time    ";
   for (const auto& c : columns) row += "   " + pad(c, 8);
-  act.write_line(row.size() < 74 ? act_record(row, 74) : pad(row, static_cast<size_t>(L)));
+  act->write_line(row.size() < 74 ? act_record(row, 74) : pad(row, static_cast<size_t>(L)));
 }
 
 void ActFiles::cpt_row(const std::string& member, double t, const std::vector<double>& contents,
                        double error_percent) {
   if (!with_cpt) return;
+  check_finite(member, t, contents, cpt_columns_, stem + ".cpt");
   std::vector<std::string> fields;
   fields.reserve(contents.size() + 1);
   for (double v : contents) fields.push_back(one(value_format_, v));
@@ -82,27 +113,26 @@ void ActFiles::cpt_row(const std::string& member, double t, const std::vector<do
 }
 
 void ActFiles::act_row(const std::string& member, double t, const std::vector<double>& values) {
+  check_finite(member, t, values, act_columns_, stem + ".act");
   std::string row = pad(member, 7) + one(time_format_, t);
   for (double v : values) row += one(value_format_, v);
-  act.write_line(row.size() < 74 ? act_record(row, 74) : pad(row, static_cast<size_t>(L)));
+  act->write_line(row.size() < 74 ? act_record(row, 74) : pad(row, static_cast<size_t>(L)));
 }
 
 void ActFiles::close() {
-  act.close();
-  cpt.close();
+  out_->close(stem + ".act");
+  if (with_cpt) out_->close(stem + ".cpt");
 }
 
 bool ActFiles::publish() {
-  close();
-  bool ok = fs::rename_file(act_temp, stem + ".act");
-  if (with_cpt) ok = fs::rename_file(cpt_temp, stem + ".cpt") && ok;
-  return ok;
+  if (out_ != &own_) return false;
+  own_.publish();
+  return true;
 }
 
 void ActFiles::discard() {
-  close();
-  if (!act_temp.empty()) fs::remove_file(act_temp);
-  if (!cpt_temp.empty()) fs::remove_file(cpt_temp);
+  out_->drop(stem + ".act");
+  if (with_cpt) out_->drop(stem + ".cpt");
 }
 
 // ---------------------------------------------------------------- DIRCOPY
@@ -129,14 +159,14 @@ void DIRCOPY(RunContext& ctx, const std::string& dirfmt, const std::string& stem
 
   auto copy = [&](const std::string& raw, bool first) {
     const std::string line = pad(raw, 74);
-    files.act.write_line(ff::write_records(directory_line, {ff::Item(line), ff::Item("$")}).at(0));
+    files.act->write_line(ff::write_records(directory_line, {ff::Item(line), ff::Item("$")}).at(0));
     if (cpt) {
       std::string c = line;
       if (first) {
         const auto at = c.find(".act");
         if (at != std::string::npos) c.replace(at, 4, ".cpt");
       }
-      files.cpt.write_line(c);
+      files.cpt->write_line(c);
     }
   };
 
@@ -216,12 +246,17 @@ void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, c
   const char InMode = c[22];
   const std::string crec =
       ff::fmt("(3I3,I5,I7,1X,A1)", static_cast<int>(nTitle), h.nSOrg, h.nNuc, h.NumTim, h.ExpAge, InMode);
-  act.write(k + 1, act_record(crec, L));
+  auto rewrite = [&](RecordFile& f, std::int64_t n, const std::string& text, const std::string& name) {
+    if (!f.write(n, text) || !f.flush())
+      fatal(ctx, {" **** FATAL ERROR in program TORVALE: the file " + name + " cannot be written:",
+                  "      " + write_error_reason(errno) + " ****"});
+  };
+  rewrite(act, k + 1, act_record(crec, L), s + ".act");
   // The compartment file's readers take its value columns from the second count: the
   // compartments, "Error %" being the last column.
   const std::string ccrec =
       ff::fmt("(3I3,I5,I7,1X,A1)", static_cast<int>(nTitle), h.ncomp, h.nNuc, h.NumTim, h.ExpAge, InMode);
-  if (files.with_cpt) cpt.write(k + 1, act_record(ccrec, 74));
+  if (files.with_cpt) rewrite(cpt, k + 1, act_record(ccrec, 74), s + ".cpt");
 
   const std::string in = pad(*intake, 19);
   const std::string nuc = in.substr(0, 7), hl = in.substr(8, 8), unit = in.substr(17, 2);
@@ -237,8 +272,8 @@ void ACTHDR(RunContext& ctx, const ModelState& model, const std::string& stem, c
   } else {
     irec = in;
   }
-  act.write(k + 3, act_record(irec, L));
-  if (files.with_cpt) cpt.write(k + 3, act_record(irec, 74));
+  rewrite(act, k + 3, act_record(irec, L), s + ".act");
+  if (files.with_cpt) rewrite(cpt, k + 3, act_record(irec, 74), s + ".cpt");
   act.close();
   cpt.close();
 }

@@ -5,14 +5,16 @@
 // counts record gives the number of compartments where the .ACT gives the source regions, since
 // its readers take the value columns (the compartments and "Error %") from that count.
 //
-// Both files are written under temporary names in the work folder and published under
-// <stem>.act / <stem>.cpt only when the whole run has succeeded (publish), so that a run
-// that stops leaves no activity file for a later program to take as a result.
+// Both files are pending outputs of the run (temporary names in the work folder), published
+// under <stem>.act / <stem>.cpt only when the whole run has succeeded, so that a run that stops
+// leaves the earlier files as they were and no activity file for a later program to take as a
+// result. Every value written must be a finite number.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "platform/fortran_format.h"
+#include "platform/pending_outputs.h"
 #include "platform/textfile.h"
 #include "support/limits.h"
 #include "torvale/biomodel.h"
@@ -36,9 +38,10 @@ std::string act_record(const std::string& text74, int L);
 // The two files of one age while they are written. Implements the rows that KINSOLV hands on.
 class ActFiles : public ActivitySink {
  public:
-  // Creates <stem>.act (and <stem>.cpt when cpt) under temporary names, removing any
-  // earlier file of the final name. Stops the run when a file cannot be created.
-  void create(RunContext& ctx, const std::string& stem, int L, bool cpt);
+  // Starts <stem>.act (and <stem>.cpt when cpt) as pending outputs of the run (or of this
+  // object alone when no run's outputs are given). Stops the run when a file cannot be created.
+  void create(RunContext& ctx, PendingOutputs& run_outputs, const std::string& stem, int L, bool cpt, int age = 0);
+  void create(RunContext& ctx, const std::string& stem, int L, bool cpt, int age = 0);
 
   void cpt_heading(const std::vector<std::string>& compartments) override;
   void act_heading(const std::vector<std::string>& columns) override;
@@ -48,20 +51,29 @@ class ActFiles : public ActivitySink {
 
   // Closes both files (ACTHDR reopens them by record).
   void close();
-  // Gives the files their final names; false when a rename fails.
+  // Gives the files of an object of its own their final names (a run publishes its outputs).
   bool publish();
   // Removes the temporary files (a run that stops).
   void discard();
 
-  TextWriter act, cpt;
+  TextWriter* act = nullptr;
+  TextWriter* cpt = nullptr;
   std::string stem;
   std::string act_temp, cpt_temp;  // temporary names
   int L = 74;
   bool with_cpt = false;
+  int age = 0;  // age at intake (d), for messages
 
  private:
   // Fields of 11 columns, 60 to a line after the leading fields.
   void write_wide(const std::string& lead, const std::vector<std::string>& fields);
+  // Stops the run unless every value is a finite number; names the member, column and time.
+  void check_finite(const std::string& member, double t, const std::vector<double>& values,
+                    const std::vector<std::string>& names, const std::string& file) const;
+  RunContext* ctx_ = nullptr;
+  PendingOutputs own_;
+  PendingOutputs* out_ = &own_;
+  std::vector<std::string> act_columns_, cpt_columns_;
   ff::Format value_format_{"(1PE11.4)"};
   ff::Format time_format_{"(1PE10.3)"};
 };

@@ -41,7 +41,7 @@ bool DefFile::next(DefTransfer& t, bool with_rates, bool end_ok) {
     for (int k = 0; k < nage(); ++k) {
       const auto v = agetrans::transfer_rate(*l, k);
       if (!v) in_.fail("rate" + ff::fmt("(I3)", k + 1) + " cannot be read");
-      t.rates.push_back(static_cast<float>(*v));
+      t.rates.push_back(in_.rate(*v, "rate" + ff::fmt("(I3)", k + 1)));
     }
   return true;
 }

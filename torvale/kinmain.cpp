@@ -261,7 +261,7 @@ void age_computation(TorvaleRun& run, const std::string& stem, int k) {
 
   run.files.push_back(std::make_unique<ActFiles>());
   ActFiles& files = *run.files.back();
-  files.create(ctx, stem, L, cs.cpt);
+  files.create(ctx, run.out, stem, L, cs.cpt, age);
   DIRCOPY(ctx, dirfmt, stem, cs.cpt, files);
   INITCOND(ctx, run.model, cs, age, run.cont);
 
@@ -292,19 +292,23 @@ void age_computation(TorvaleRun& run, const std::string& stem, int k) {
 void age_loop(TorvaleRun& run) {
   RunContext& ctx = run.ctx;
   CaseData& cs = run.cs;
-  if (!run.caselist.open(kCaseList, TextWriter::Mode::create))
-    fatal(ctx, {" **** FATAL ERROR in program TORVALE: cannot create the case list $StemNam.DIR ****"});
+  // Temporaries of a run of this case that was killed go first.
+  PendingOutputs::remove_leftovers(kCaseList);
+  for (int k = 1; k <= cs.nexp; ++k) PendingOutputs::remove_leftovers(rtrim(case_stem_of(cs, k)) + ".*");
+  try {
+    run.caselist = &run.out.create(kCaseList);
+  } catch (const WriteError& e) {
+    fatal(ctx, {" **** FATAL ERROR in program TORVALE: cannot create the case list $StemNam.DIR:",
+                "      " + e.reason + " ****"});
+  }
   if (!run.scratch.open(kScratchFile, TextWriter::Mode::create))
     fatal(ctx, {" **** FATAL ERROR in program TORVALE: cannot create the scratch file " + std::string(kScratchFile) + " ****"});
 
   for (int k = 1; k <= cs.nexp; ++k) {
     std::string stem = case_stem_of(cs, k);
     check_existing(run, stem, k);
-    // This age's files are being replaced: an earlier result must not outlive a run that stops.
-    fs::remove_file(rtrim(stem) + ".act");
-    if (cs.cpt) fs::remove_file(rtrim(stem) + ".cpt");
-    run.caselist.write_line(stem);
-    run.caselist.flush();
+    // This age's files replace the earlier ones only when the whole run has succeeded.
+    run.caselist->write_line(stem);
     if (k == 1) {
       run.case_stem = stem;
       const std::string logname = rtrim(stem) + ".log";
@@ -332,19 +336,17 @@ void age_loop(TorvaleRun& run) {
 void closing(TorvaleRun& run) {
   RunContext& ctx = run.ctx;
   CaseData& cs = run.cs;
-  run.caselist.write_line("End List");
-  if (cs.dose == 'a') run.caselist.write_line("ABSORBED DOSE");
-  if (cs.dose == 'e') run.caselist.write_line("EQUIVALENT DOSE");
-  run.caselist.close();
+  run.caselist->write_line("End List");
+  if (cs.dose == 'a') run.caselist->write_line("ABSORBED DOSE");
+  if (cs.dose == 'e') run.caselist->write_line("EQUIVALENT DOSE");
   if (!cs.stable) {
     int youngest = cs.ages[1];
     for (int k = 2; k <= cs.nexp; ++k) youngest = std::min(youngest, cs.ages[k]);
     VORREQ(ctx, run.chain, run.model, RunBanner(kVersionLine, run.now), run.case_stem, cs.dose, youngest, cs.LungModel,
-           cs.route);
+           cs.route, &run.out);
   }
-  for (auto& f : run.files)
-    if (!f->publish())
-      fatal(ctx, {" **** FATAL ERROR in program TORVALE: the activity file " + f->stem + ".act cannot be written ****"});
+  // The case's results take their names together, at the end of a run that succeeded.
+  run.out.publish();
   run.files.clear();
   run.log.close();
   run.scratch.close();
@@ -365,7 +367,7 @@ int KINMAIN(TorvaleRun& run, const std::vector<std::string>& args) {
     closing(run);
   } catch (...) {
     // Whatever ends the run early, no half-written activity file is left behind.
-    for (auto& f : run.files) f->discard();
+    run.out.discard();
     run.files.clear();
     run.scratch.close();
     fs::remove_file(kScratchFile);

@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/pending_outputs.h"
 #include "platform/textfile.h"
 #include "torvale/actfile.h"
 #include "torvale/caseinput.h"
@@ -37,7 +38,8 @@ struct TorvaleRun {
   RunContext ctx;
   TextWriter log;       // case log <case stem>.log
   TextWriter scratch;   // directory block of the case
-  TextWriter caselist;  // $stemnam.dir
+  PendingOutputs out;             // the run's results: .act, .cpt, $stemnam.dir, .req
+  TextWriter* caselist = nullptr;  // $stemnam.dir, one of them
   TextWriter joblog;    // batch log <job>.out
   std::string job_log_name;
 
@@ -55,7 +57,7 @@ struct TorvaleRun {
 
   std::string case_stem;
   char rename_char = 0;  // the first age's answer "r" and its character
-  std::vector<std::unique_ptr<ActFiles>> files;  // every age's files until the run succeeds
+  std::vector<std::unique_ptr<ActFiles>> files;  // every age's files (pending in out)
 };
 
 // Runs TORVALE with the command-line arguments (without the program name); returns the exit

@@ -118,7 +118,7 @@ void DATALNG(RunContext& ctx, ModelState& model, const Chain& chain, const std::
       read_error(ctx, "DATALNG", in.path(), in.line_number(),
                  "more than" + ff::fmt("(I4)", kMaxTransferLines) + " transfer lines before \"EOF Data\"");
     const int n = next_transfer(ctx, model, "DATALNG");
-    const float rate = in.real(columns(l, 23, 11), "the transfer rate");
+    const float rate = in.rate(in.real(columns(l, 23, 11), "the transfer rate"), "the transfer rate");
     const std::vector<float> g = onto_grid(model, {0}, {rate});
     const std::string d_in = columns(l, 1, 10), r_in = columns(l, 13, 10);
     if (ctx.trace) {

@@ -62,6 +62,12 @@ float ModelLines::real(const std::string& field, const std::string& what) {
   }
 }
 
+float ModelLines::rate(double value, const std::string& what) {
+  if (value < 0.0) fail(what + " is negative");
+  if (!(value <= kMaxRate)) fail(what + " is above " + ff::fmt("(1PE8.1)", kMaxRate) + " per day");
+  return static_cast<float>(value);
+}
+
 void ModelLines::fail(const std::string& what) { read_error(ctx_, routine_, path_, in_.line_number(), what); }
 
 std::string columns(const std::string& line, int from, int width) {

@@ -45,6 +45,10 @@ void wait_enter(RunContext& ctx);
 
 // A model text file read line by line; every failure ends the run through read_error, naming
 // the routine, the file and the current line.
+// The largest transfer rate a model file may give, per day (a transit of under a millisecond);
+// the fastest transfers of the biokinetic models are some 10^4 per day.
+inline constexpr double kMaxRate = 1.0e8;
+
 class ModelLines {
  public:
   // Opens the file under its trimmed name; stops when it cannot be opened.
@@ -56,6 +60,9 @@ class ModelLines {
   // A fixed-column integer or real field; stops with "<what> cannot be read".
   int number(const std::string& field, const std::string& what);
   float real(const std::string& field, const std::string& what);
+  // A transfer rate (per day) read from a model file: stops with "<what> is negative" or "<what>
+  // is above ..." unless 0 <= rate <= kMaxRate, so no rate can turn the solution into NaN.
+  float rate(double value, const std::string& what);
   // Stops with the text at the current line.
   [[noreturn]] void fail(const std::string& what);
   int line_number() const { return in_.line_number(); }

@@ -52,11 +52,19 @@ void check_index_path(RunContext& ctx, const std::string& IndexPath) {
 }
 
 void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const std::string& banner,
-            const std::string& case_stem, char dose, int youngest_age, char LungModel, char InMode) {
+            const std::string& case_stem, char dose, int youngest_age, char LungModel, char InMode,
+            PendingOutputs* run_outputs) {
   check_index_path(ctx, chain.IndexPath);
   const std::string name = rtrim(case_stem) + ".req";
-  TextWriter req(name, TextWriter::Mode::create);
-  if (!req.is_open()) fatal(ctx, {" **** FATAL ERROR in subr. VORREQ: cannot create the file " + name + " ****"});
+  PendingOutputs own;
+  PendingOutputs& out = run_outputs ? *run_outputs : own;
+  TextWriter* opened = nullptr;
+  try {
+    opened = &out.create(name);
+  } catch (const WriteError& e) {
+    fatal(ctx, {" **** FATAL ERROR in subr. VORREQ: cannot create the file " + name + ":", "      " + e.reason + " ****"});
+  }
+  TextWriter& req = *opened;
   auto put = [&](const std::string& text) { req.write_line(request_record(text)); };
 
   put("This is user request file " + pad(case_stem, 8) + ".REQ");
@@ -84,10 +92,7 @@ void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const 
 
   const std::string path = locate_model_file(ctx, "stdnames.txt", "", "ini ", "", false);
   TextReader std_names(rtrim(path));
-  auto fail = [&](const std::string& line) {
-    req.close();
-    fatal(ctx, {" " + line});
-  };
+  auto fail = [&](const std::string& line) { fatal(ctx, {" " + line}); };
   if (!std_names.is_open()) fail("Error in routine VORREQ reading STDNAMES.TXT file.");
   if (!std_names.next()) fail("Error in routine VORREQ reading STDNAMES.TXT file.");
   bool end_sour = false;
@@ -122,7 +127,8 @@ void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const 
     if (!drop) req.write_line(data_record(tname));
   }
   put("END TARGET REGIONS      | Delimeter END TARG");
-  req.close();
+  out.close(name);
+  if (!run_outputs) own.publish();
   std_names.close();
 
   const std::string report_line = "VESTIN request file written: " + pad(name, 12);

@@ -3,6 +3,7 @@
 // Every record is 74 columns with "." in column 74, so that record n starts at byte 76 (n - 1)
 // and the menu's dose-type switch can rewrite records in place.
 #pragma once
+#include "platform/pending_outputs.h"
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@ constexpr std::size_t kIndexPathWidth = 64;
 void check_index_path(RunContext& ctx, const std::string& IndexPath);
 
 // Writes the request file. banner: the run banner (69 characters) built from the version line;
-// youngest_age: the smallest age at intake of the case in days.
+// youngest_age: the smallest age at intake of the case in days. With run_outputs the file is one
+// of the run's pending outputs; without, it is published at once when it is complete.
 void VORREQ(RunContext& ctx, const Chain& chain, const ModelState& model, const std::string& banner,
-            const std::string& case_stem, char dose, int youngest_age, char LungModel, char InMode);
+            const std::string& case_stem, char dose, int youngest_age, char LungModel, char InMode,
+            PendingOutputs* run_outputs = nullptr);
 
 }  // namespace qiro::torvale

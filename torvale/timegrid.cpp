@@ -73,14 +73,17 @@ OutputTimes read_output_times(RunContext& ctx, const std::string& path, int& Num
   if (!in.open(path)) bad_file(ctx, "WRITIM", "unable to open the output time list", path);
   OutputTimes out;
   std::string line;
-  bool started = false;
+  bool started = false, ended = false;
   while (in.read_line(line)) {
     line.resize(std::min<std::size_t>(line.size(), 80));
     if (!started) {
       started = line.compare(0, 5, "START") == 0;
       continue;
     }
-    if (line.compare(0, 3, "END") == 0) break;
+    if (line.compare(0, 3, "END") == 0) {
+      ended = true;
+      break;
+    }
     float t = 0.0f;
     int got = 0;
     try {
@@ -99,6 +102,9 @@ OutputTimes read_output_times(RunContext& ctx, const std::string& path, int& Num
   }
   // Without its START line the list would give no output time at all and a run with no results.
   if (!started) bad_file(ctx, "WRITIM", "no line begins with START in the output time list", path);
+  // A list cut before its END line would end every activity file early, and with it the
+  // committed doses integrated from them.
+  if (!ended) bad_file(ctx, "WRITIM", "the output time list ends before its END line", path);
   NumWrt = out.count();
   if (ctx.trace) {
     std::string l;

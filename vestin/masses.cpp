@@ -11,8 +11,8 @@ namespace {
 
 const std::string dq = "\"", six = "      ";
 
-[[noreturn]] void mass_fatal(State& st, const std::string& what, double m, int slot) {
-  st.msg.fatal({"", " **** FATAL ERROR: computed mass for source " + dq + what + dq + " is negative or zero;",
+[[noreturn]] void mass_fatal(State& st, const std::string& what, double m, int slot, const std::string& kind = "source") {
+  st.msg.fatal({"", " **** FATAL ERROR: computed mass for " + kind + " " + dq + what + dq + " is negative or zero;",
                 six + "mass =" + qiro::ff::fmt("(1PE11.3)", m) + " in subroutine MassIn; Age = " + dq +
                     pad(st.age_text[slot], 20) + dq + " ****",
                 ""});
@@ -105,6 +105,12 @@ void MassIn(State& st, int slot) {
     for (int d : divisors)
       if (checked == d && ms[d] <= 0.0) mass_fatal(st, rtrim(st.std.src[d]), ms[d], slot);
   }
+  // Every region of the request has a mass in the SEE file's head, and a target's mass divides
+  // its energies: none may be zero or below (nor too large for the head to show).
+  for (int s : q.sources)
+    if (s != f.s_other && !(ms[s] > 0.0 && ms[s] < 1.0e10)) mass_fatal(st, rtrim(st.std.src[s]), ms[s], slot);
+  for (int t : q.targets)
+    if (!(mt[t] > 0.0 && mt[t] < 1.0e10)) mass_fatal(st, rtrim(st.std.tgt[t]), mt[t], slot, "target");
 }
 
 }  // namespace qiro::vestin

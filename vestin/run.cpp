@@ -346,6 +346,19 @@ int Main(const std::vector<std::string>& args, qiro::Console& con, const qiro::C
     close_log(st);
     con.flush();
     throw;
+  } catch (const qiro::WriteError& e) {
+    // An output that could not be written: nothing of this run is published.
+    discard_see_files(st);
+    const std::vector<std::string> lines = {" **** FATAL ERROR while writing file " + e.file + ":",
+                                            six + e.reason + " ****"};
+    for (const auto& l : lines) con.write_line(l);
+    try {
+      for (const auto& l : lines) st.msg.to_log(l);
+      close_log(st);
+    } catch (const qiro::WriteError&) {
+      // the log is on the same full disk: the console has the message
+    }
+    return 1;
   } catch (const std::exception& e) {
     // A fault no routine turned into its own message still leaves no half-written SEE file.
     discard_see_files(st);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "support/messages.h"
@@ -14,6 +15,8 @@
 
 namespace qiro::vestin {
 namespace {
+
+const std::string six = "      ";
 
 char quantity_letter(std::string_view q) {
   std::string t = rtrim(lower(q));
@@ -84,7 +87,9 @@ std::string PrTab(const State& st, char letter, int t, const std::vector<float>&
   return row;
 }
 
-std::string working_name(const std::string& final_name) { return final_name + ".part"; }
+std::string working_name(const std::string& final_name) {
+  return final_name + std::string(qiro::PendingOutputs::kSuffix);
+}
 
 void SeeNam(State& st) {
   if (!st.menu && !st.kaprun && !st.batch) {
@@ -104,31 +109,29 @@ void SeeNam(State& st) {
     stems.push_back(name);
   }
   std::string ext = "SEE";
+  // The SEE files are written as pending outputs: an earlier file keeps its contents until the
+  // new one is complete, and a run that stops leaves it as it was.
+  auto start = [&] {
+    for (const auto& name : st.see_names) qiro::PendingOutputs::remove_leftovers(name);
+  };
   for (;;) {
     st.see_names.clear();
-    std::vector<bool> created;
+    std::vector<bool> existed;
     bool any_exists = false;
     for (const auto& s : stems) {
       std::string full = s + "." + ext;
       st.see_names.push_back(full);
       bool exists = qiro::fs::file_exists(full);
-      if (st.menu) {
-        // Emptied now, as it is rewritten from its start: a run that stops before the new tables
-        // are in place must not leave an earlier run's complete file under this run's name.
-        qiro::TextWriter(qiro::fs::create_path(full), qiro::TextWriter::Mode::create);
+      if (st.menu || !exists) {
         st.msg.to_log(" SEE output file " + full + " will be written.");
-        created.push_back(false);
-      } else if (!exists) {
-        qiro::TextWriter(qiro::fs::create_path(full), qiro::TextWriter::Mode::create);
-        st.msg.to_log(" SEE output file " + full + " will be written.");
-        created.push_back(true);
+        existed.push_back(false);
       } else {
         st.msg.screen(" **** Warning: SEE output file " + full + " already exists ****");
-        created.push_back(false);
+        existed.push_back(true);
         any_exists = true;
       }
     }
-    if (!any_exists) return;
+    if (!any_exists) return start();
     st.msg.screen("");
     st.msg.screen(" One or more SEE output files (above) already exist --");
     char answer = 'o';
@@ -137,17 +140,11 @@ void SeeNam(State& st) {
     else
       answer = ask_choice(st, "[o]verwrite, (r)ename by changing extension, or (s)top", 'o', 'r', 's', 'o');
     if (answer == 'o') {
-      for (std::size_t i = 0; i < st.see_names.size(); ++i) {
-        if (created[i]) continue;
-        qiro::fs::remove_file(st.see_names[i]);
-        qiro::TextWriter(qiro::fs::create_path(st.see_names[i]), qiro::TextWriter::Mode::create);
-        st.msg.both(" SEE output file " + st.see_names[i] + " will be overwritten.");
-      }
-      return;
+      for (std::size_t i = 0; i < st.see_names.size(); ++i)
+        if (existed[i]) st.msg.both(" SEE output file " + st.see_names[i] + " will be overwritten.");
+      return start();
     }
     if (answer == 's') qiro::stop();
-    for (std::size_t i = 0; i < st.see_names.size(); ++i)
-      if (created[i]) qiro::fs::remove_file(st.see_names[i]);
     for (;;) {
       st.msg.con->write("Give new extension (e.g., .se2) -> .");
       st.msg.con->flush();
@@ -188,9 +185,14 @@ int SeeHead(State& st) {
   }
   for (std::size_t n = 0; n < st.nuc.size(); ++n) {
     const Nuclide& nuc = st.nuc[n];
-    qiro::TextWriter out(qiro::fs::create_path(working_name(st.see_names[n])), qiro::TextWriter::Mode::create);
-    if (!out.is_open())
-      st.msg.fatal({"", " **** FATAL ERROR: SEE output file " + st.see_names[n] + " could not be written ****", ""});
+    qiro::TextWriter* opened = nullptr;
+    try {
+      opened = &st.out.create(st.see_names[n]);
+    } catch (const qiro::WriteError& e) {
+      st.msg.fatal({"", " **** FATAL ERROR: SEE output file " + st.see_names[n] + " could not be written:",
+                    six + e.reason + " ****", ""});
+    }
+    qiro::TextWriter& out = *opened;
     const bool show = n == 0;
     if (show) st.msg.to_log("");
     out.write_line(record80("This is VESTIN file " + pad(st.see_names[n], 12)));
@@ -237,15 +239,21 @@ int SeeHead(State& st) {
       for (int k = 0; k < na; ++k) line += " " + e8_2(st.mass.tgt[k][t]);
       out.write_line(record80(line));
     }
+    st.out.close(st.see_names[n]);
   }
   return pages;
 }
 
 void SeeTab(State& st, int k, int n, int pages) {
   const Nuclide& nuc = st.nuc[n];
-  qiro::TextWriter out(qiro::fs::resolve(working_name(st.see_names[n])), qiro::TextWriter::Mode::append_existing);
-  if (!out.is_open())
-    st.msg.fatal({"", " **** FATAL ERROR: SEE output file " + st.see_names[n] + " could not be written ****", ""});
+  qiro::TextWriter* opened = nullptr;
+  try {
+    opened = &st.out.append(st.see_names[n]);
+  } catch (const qiro::WriteError& e) {
+    st.msg.fatal({"", " **** FATAL ERROR: SEE output file " + st.see_names[n] + " could not be written:",
+                  six + e.reason + " ****", ""});
+  }
+  qiro::TextWriter& out = *opened;
   const std::string rows = row_letters(nuc, st.req.table_type);
   const auto& src = st.req.sources;
   const int ns = static_cast<int>(src.size());
@@ -282,26 +290,28 @@ void SeeTab(State& st, int k, int n, int pages) {
               v = st.see.see(kO, s, t) + st.see.see(kP, s, t) + st.see.see(kB, s, t) + st.see.see(kE, s, t) +
                   st.see.see(kA, s, t) + st.see.seesf(5, s, t);
           }
+          if (!std::isfinite(v))
+            st.msg.fatal({"", " **** FATAL ERROR: the SEE of " + rtrim(nuc.name) + " for target " + rtrim(st.std.tgt_w[t]) +
+                                  " and source " + rtrim(st.std.src_w[s]) + " is not a finite number;",
+                          six + "age group \"" + rtrim(st.std.age[st.req.ages[k]]) + "\"; check the decay data and the " +
+                              "absorbed fractions ****",
+                          ""});
           values.push_back(v);
         }
         out.write_line(PrTab(st, letter, t, values));
       }
   }
+  st.out.close(st.see_names[n]);
 }
 
 void commit_see_files(State& st) {
-  for (const auto& name : st.see_names) {
-    std::string final_path = qiro::fs::create_path(name);
-    if (!qiro::fs::rename_file(qiro::fs::resolve(working_name(name)), final_path))
-      st.msg.fatal({"", " **** FATAL ERROR: SEE output file " + name + " could not be written ****", ""});
+  try {
+    st.out.publish();
+  } catch (const qiro::WriteError& e) {
+    st.msg.fatal({"", " **** FATAL ERROR: SEE output file " + e.file + " could not be written:", six + e.reason + " ****", ""});
   }
 }
 
-void discard_see_files(State& st) {
-  for (const auto& name : st.see_names) {
-    std::string w = working_name(name);
-    if (qiro::fs::file_exists(w)) qiro::fs::remove_file(w);
-  }
-}
+void discard_see_files(State& st) { st.out.discard(); }
 
 }  // namespace qiro::vestin

@@ -24,7 +24,8 @@ std::string row_letters(const Nuclide& nuc, std::string_view table_type);
 // The text padded to 79 columns with "." in column 80.
 std::string record80(std::string_view text);
 
-// Working names of the SEE files while they are written; published by commit_see_files.
+// Working names of the SEE files while they are written (the run's pending outputs); published
+// by commit_see_files, removed by discard_see_files.
 std::string working_name(const std::string& final_name);
 void commit_see_files(State& st);
 void discard_see_files(State& st);

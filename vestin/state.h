@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/pending_outputs.h"
 #include "platform/recordfile.h"
 #include "platform/textfile.h"
 #include "support/decaydata.h"
@@ -143,6 +144,7 @@ struct SeeTables {
 struct State {
   Messages msg;
   qiro::TextWriter log_file;  // the case log, the KAPRUN log, or FOR050 in other runs
+  qiro::PendingOutputs out;   // the SEE files, published when every age group is written
   std::string program = "vestin";
   std::string version = "VESTIN   Ver. 8.4 (Jly 15, 2006)";
   std::string banner;

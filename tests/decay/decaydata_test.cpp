@@ -267,11 +267,13 @@ TEST_F(DecayData, ShiftedOrInconsistentFilesAreRefused) {
     l.insert(l.begin() + static_cast<long>(k), l[k]);
     return l;
   };
-  IndexRow wrong_count{"Ab-1"};
+  IndexRow wrong_count;
+  wrong_count.name = "Ab-1";
   wrong_count.counts[1] = 2;
   wrong_count.RadOff = 1;
   wrong_count.RadCnt = 3;  // two photon records, but three counted
-  IndexRow beyond{"Ab-1"};
+  IndexRow beyond;
+  beyond.name = "Ab-1";
   beyond.counts[4] = 2;
   beyond.RadOff = 29;
   beyond.RadCnt = 2;  // records 30 and 31; the file holds 30

@@ -79,6 +79,6 @@ class Tree {
 };
 
 // Standard lung apportionment file text.
-std::string lungas_text(double intAge = 25550, double adultAge = 7000, double adultPeriod = 18250);
+std::string lungas_text(double intAge = 20100, double adultAge = 7000, double adultPeriod = 18250);
 
 }  // namespace gundra_test

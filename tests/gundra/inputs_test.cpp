@@ -121,6 +121,58 @@ TEST(ActIn, RowFaultsStopWithTheirMessages) {
   }
 }
 
+// An activity file must reach the end of the period its doses are integrated over (lungas.dat:
+// integration age 100 d, adult age 50 d, adult period 30 d), unless it holds one block of
+// transformations or ends with the body empty.
+TEST(ActIn, TheFileMustReachTheIntegrationPeriod) {
+  struct Case {
+    const char* what;
+    std::vector<double> times;
+    float age;
+    bool last_block_empty;
+    const char* message;  // empty: accepted
+  } cases[] = {
+      {"reaches the integration age", {0.0, 10.0, 100.0}, 0, false, ""},
+      {"ends before the integration age",
+       {0.0, 10.0, 49.9875},
+       0,
+       false,
+       "its last time is 4.999E+01 d,\n      but the doses of an intake at age     0.0 d are integrated to 1.000E+02 d;"},
+      {"adult: reaches the adult period", {0.0, 10.0, 30.0}, 80, false, ""},
+      {"adult: ends before it", {0.0, 10.0, 20.0}, 80, false, "are integrated to 3.000E+01 d;"},
+      {"the body is empty at the end", {0.0, 10.0, 20.0}, 0, true, ""},
+      {"one block of transformations", {0.0}, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    Scratch s;
+    ActSpec a;
+    a.nuclides = {"Sr-90", "Y-90"};
+    a.times = c.times;
+    const int last = static_cast<int>(c.times.size());
+    a.value = [&](int, int i, int) { return c.last_block_empty && i == last ? 0.0 : 1.0e-3; };
+    write_act(s.tree.work, a);
+    auto head = qiro::actfile::read_head("sr90ha01.act", 80);
+    s.add_act(1, "SR90HA01");
+    s.st.HdrCount[1] = head->hdrCount;
+    s.st.nNuc = 2;
+    s.st.nSOrg = 3;
+    s.st.NumTim[1] = last;
+    s.st.ExpAge[1] = c.age;
+    s.st.IntAge = 100;
+    s.st.AdultAge = 50;
+    s.st.AdultPeriod = 30;
+    s.st.NucName[1] = "Sr-90  ";
+    s.st.NucName[2] = "Y-90   ";
+    qiro::RecordFile f;
+    ASSERT_TRUE(f.open("sr90ha01.act", qiro::RecordFile::Mode::read));
+    const int status = stop_status([&] {
+      for (int n = 1; n <= 2; ++n) qiro::gundra::ActIn(s.st, f, 1, n);
+    });
+    EXPECT_EQ(status, std::string(c.message).empty() ? 0 : 1) << c.what;
+    EXPECT_NE(s.log().find(c.message), std::string::npos) << c.what << "\n" << s.log();
+  }
+}
+
 TEST(CkAct, ReportsEveryHeadMismatchBeforeTheStop) {
   Scratch s;
   ActSpec a1;

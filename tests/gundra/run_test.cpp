@@ -321,6 +321,7 @@ TEST(GundraRun, ReadsTheActivityFilesTorvaleWrites) {
     std::filesystem::copy_file(data + f, tree.work + "/" + f);
   tree.write("$stemnam.dir", "Sr-90Ag_\nSr-90Bg_\nEnd List\nEQUIVALENT DOSE\n");
   tree.write("Sr-90Ag_.log", "case log\n");
+  tree.write("lungas.dat", lungas_text(465, 400, 100));  // these files end at 100 days
   make_batch(tree);
   for (const char* n : {"Sr-90", "Y-90"}) {
     SeeSpec s;
@@ -450,6 +451,7 @@ TEST(GundraRun, FissionMemberWithoutSeeRowsAddsNothing) {
       write_see(tree.work, s);
     }
     write_case_list(tree, {"cf52ha01"});
+    tree.write("lungas.dat", lungas_text(8300, 7000, 1000));  // the file ends at 1000 days
     make_batch(tree);
     RunResult r = run_gundra(tree, {"batch"});
     EXPECT_EQ(r.status, 0) << r.console << tree.read("cf52ha01.log");

@@ -138,6 +138,7 @@ TEST(DrtRead, FilesOfTheDoseRateProgram) {
   tree.write("Sr-90Ag_.log", "case log\n");
   tree.write("$BATCH.DIR", "BATCH1\n");
   tree.write("BATCH1.out", "batch job log\n");
+  tree.write("lungas.dat", gundra_test::lungas_text(465, 400, 100));  // the activity files end at 100 days
   const std::vector<std::string> targets{"Liver", "R_Marrow", "Bone_Sur", "LLI_Wall", "Thyroid"};
   for (const char* n : {"Sr-90", "Y-90"}) {
     gundra_test::SeeSpec s;

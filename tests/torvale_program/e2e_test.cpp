@@ -248,14 +248,18 @@ TEST(BatchRun, InhalationOfAnIcrp30Class) {
 
 TEST(BatchRun, FailedRunLeavesNoActivityFile) {
   Tree tree("batch_fail");
-  // An activity file of an earlier run with the same stem must not survive as a result.
+  // A failed run publishes nothing: the activity file of an earlier run with the same stem stays
+  // as it was, and no half-written file is left beside it.
   write_file(tree.at("Cs137Aj_.act"), {"old result"});
+  const std::string old_result = slurp(tree.at("Cs137Aj_.act"));
   EXPECT_EQ(tree.batch({"Cs-137  j A  0 s  1", record2("..\\..\\dat\\bio\\test"), " 7300"}), 1);
   for (const auto& e : sfs::directory_iterator(tree.work)) {
     const std::string n = e.path().filename().string();
-    EXPECT_EQ(n.find(".act"), std::string::npos) << n;
+    if (n != "Cs137Aj_.act") EXPECT_EQ(n.find(".act"), std::string::npos) << n;
     EXPECT_EQ(n.find(".$"), std::string::npos) << n;
+    EXPECT_EQ(n.find(".pending"), std::string::npos) << n;
   }
+  EXPECT_EQ(slurp(tree.at("Cs137Aj_.act")), old_result);
   // Batch case errors end with a message and no wait.
   EXPECT_EQ(tree.batch({"H-3     j A  0 s  0", record2("..\\..\\dat\\bio\\test"), ""}), 1);
   EXPECT_NE(slurp(tree.at("console.txt")).find("Fatal error - Number of ages (nexp) is zero."), std::string::npos);

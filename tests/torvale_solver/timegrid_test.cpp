@@ -67,7 +67,8 @@ TEST(OutputTimes, TimesThatDoNotAscendStopTheRun) {
     const char* message;
   };
   for (const C c : {C{"START\r\n1.0\r\n5.0\r\n5.0\r\nEND\r\n", "the output times do not ascend in line 4"},
-                    C{"Output times\r\n1.0\r\n5.0\r\nEND\r\n", "no line begins with START in the output time list"}}) {
+                    C{"Output times\r\n1.0\r\n5.0\r\nEND\r\n", "no line begins with START in the output time list"},
+                    C{"START\r\n1.0\r\n5.0\r\n49.9875\r\n", "the output time list ends before its END line"}}) {
     TempRun run("writim_order");
     run.write_file("writim.dat", c.text);
     int NumWrt = 150;

@@ -227,17 +227,18 @@ TEST_F(RunTest, StoppedRunLeavesNoTables) {
   for (const auto& e : stdfs::directory_iterator("."))
     EXPECT_EQ(e.path().string().find(".SEE"), std::string::npos) << e.path();
 
-  // A menu run that stops after naming its files (an unreadable region-mass file) leaves no
-  // complete-looking SEE file, not even the one an earlier run wrote under the same name.
+  // A menu run that stops after naming its files (an unreadable region-mass file) leaves the SEE
+  // file an earlier run wrote under the same name as it was, and no half-written file.
   q.nuclides = {"Sr-90"};
   write_request(q);
   ASSERT_EQ(run(), 0) << out_.str();
-  ASSERT_GT(read_lines("Sr90dl.SEE").size(), 40u);
+  const auto earlier = read_lines("Sr90dl.SEE");
+  ASSERT_GT(earlier.size(), 40u);
   write_file("RegMass.AM", {"Adult Male", "MASS TARGET", "Liver     abcdefghij"});
   EXPECT_EQ(run(), 1);
   EXPECT_NE(out_.str().find("mass could not be read"), std::string::npos) << out_.str();
-  EXPECT_TRUE(read_lines("Sr90dl.SEE").empty());
-  EXPECT_FALSE(stdfs::exists("Sr90dl.SEE.part"));
+  EXPECT_EQ(read_lines("Sr90dl.SEE"), earlier);
+  EXPECT_FALSE(stdfs::exists("Sr90dl.SEE.pending"));
 
   // More than 1000 photons of 10 keV or more stop the run when the decay data are read, with the
   // message in the log too, before any SEE file of the request is named.
