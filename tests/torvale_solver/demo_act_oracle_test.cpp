@@ -86,8 +86,8 @@ class Tree {
     if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp");
     base_ = name;
     root_ = base_ / "t";
-    run("bash '" + script() + "' --make-tree '" + QIRO_SOURCE_DIR + "' '" + root_.string() + "' '" +
-        TORVALE_EXE + "'");
+    run("CMAKE='" + std::string(QIRO_CMAKE) + "' bash '" + script() + "' --install '" + QIRO_BINARY_DIR + "' '" +
+        root_.string() + "'");
     std::ofstream(root_ / "dat/bio/demo/timin.dat", std::ios::binary)
         << h << " 0 0 0 0 0\r\n" << std::lround(10000.5 / h) << " 0 0 0 0\r\n";
     std::ofstream w(root_ / "dat/bio/demo/writim.dat", std::ios::binary);
