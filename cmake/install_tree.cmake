@@ -6,11 +6,11 @@
 
 set(QIRO_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 
-# The text sources of the help pages (data/hlp/*.txt) stay out: data/CMakeLists.txt makes the
-# pages from them at build time.
+# The text sources of the help pages (*.txt) and of the manual (*.ms) stay out: the build makes
+# the pages and the manual from them.
 foreach(sub dat hlp man)
   if(IS_DIRECTORY ${QIRO_DATA_DIR}/${sub})
-    install(DIRECTORY ${QIRO_DATA_DIR}/${sub}/ DESTINATION ${sub} PATTERN "*.txt" EXCLUDE)
+    install(DIRECTORY ${QIRO_DATA_DIR}/${sub}/ DESTINATION ${sub} PATTERN "*.txt" EXCLUDE PATTERN "*.ms" EXCLUDE)
   endif()
 endforeach()
 

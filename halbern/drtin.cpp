@@ -184,7 +184,10 @@ void RdDrt(State& st) {
         screen(st, " *** cannot use equivalent dose in risk calc");
         screen(st, " do you want to continue anyway? (y/n)");
         const auto answer = st.con->read_line();
-        if (!answer || answer->empty() || (answer->front() != 'y' && answer->front() != 'Y')) stop_with_code("1");
+        if (!answer)
+          fatal(st, "\n **** FATAL ERROR in subr. RdDrt: the console input ended\n      before an answer was given ****");
+        // Only a yes goes on: an empty answer, like "n", stops.
+        if (answer->empty() || (answer->front() != 'y' && answer->front() != 'Y')) stop_with_code("1");
       }
       st.LetCount = 1;
       st.LetKind = "LOW LET ";

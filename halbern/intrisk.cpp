@@ -114,8 +114,8 @@ void write_sum(State& st, int p, const std::string& line) {
   }
 }
 
-std::string five(const Arr<Arr<float, 3>, kGroups>& v, int s, int from = 1) {
-  (void)from;
+// The five group values of sex column s, 1PE10.3 each.
+std::string five(const Arr<Arr<float, 3>, kGroups>& v, int s) {
   std::string out;
   for (int g = 1; g <= kGroups; ++g) out += ff::fmt("(1P,E10.3)", v[g][s]);
   return out;

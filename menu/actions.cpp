@@ -1,8 +1,6 @@
 #include "menu/actions.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "menu/batchrun.h"
 #include "menu/folders.h"
@@ -11,8 +9,6 @@
 #include "support/text.h"
 
 namespace qiro::menu {
-
-void Starter::pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 namespace {
 
@@ -160,7 +156,8 @@ void ChangeFolder(Menu& m, bool biokinetic) {
     }
   previous = current;
   // 3. The choice.
-  const int chosen = PickList(m.scr, list, current, "Select Folder");
+  // The kind of folder is known here, also for a list that holds no folder yet.
+  const int chosen = PickList(m.scr, list, current, "Select Folder", biokinetic ? "\\bio\\" : "\\wrk\\");
   // 4.-5. A new folder is made and entered before it is kept.
   if (chosen >= 1 && chosen != current) {
     const std::string old = folder;

@@ -394,7 +394,8 @@ int Windows(Menu& m, int row) {
 
 // ------------------------------------------------------------------ pick lists
 
-int PickList(term::Screen& scr, std::vector<std::string>& list, int initial, std::string_view title) {
+int PickList(term::Screen& scr, std::vector<std::string>& list, int initial, std::string_view title,
+             std::string_view kind) {
   // 1. The window; a list longer than 19 entries scrolls inside a window of 19 rows.
   const int n = static_cast<int>(list.size());
   const int shown = std::min(n, 19);
@@ -402,8 +403,8 @@ int PickList(term::Screen& scr, std::vector<std::string>& list, int initial, std
   const auto saved = scr.save_screen();
   int first = 1;  // entry shown on the window's first row
   // 4. The prefix of a typed folder name.
-  std::string prefix = "\\";
-  if (n >= 2) {
+  std::string prefix = kind.empty() ? "\\" : std::string(kind);
+  if (kind.empty() && n >= 2) {
     const std::string& before = list[static_cast<std::size_t>(n - 2)];
     if (before.find('\\', 1) != std::string::npos) prefix = before.substr(0, 5);
   }

@@ -45,8 +45,11 @@ std::string KeyLine(const MenuState& st, int form);
 int Windows(Menu& m, int row);
 
 // A pick list of entries; returns the chosen row or 0. In a folder list (initial row not 99)
-// Enter on the last row asks for a new folder's name, which replaces "Create Folder".
-int PickList(term::Screen& scr, std::vector<std::string>& list, int initial, std::string_view title);
+// Enter on the last row asks for a new folder's name, which replaces "Create Folder". The name
+// gets prefix ("\bio\", "\wrk\"); without one, the first 5 characters of the entry before the
+// last when that holds a "\" after its first character, else "\".
+int PickList(term::Screen& scr, std::vector<std::string>& list, int initial, std::string_view title,
+             std::string_view prefix = {});
 
 // The help window of a menu row, and any help window: draws it and waits for a key.
 void MenuHelp(term::Screen& scr, int row);

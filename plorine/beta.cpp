@@ -53,14 +53,14 @@ void BetaSp(State& st, double& skin, int& status) {
   const int BetPtr = st.rec.BetRec;
   st.BetPts = st.rec.BetPts;
   if (st.BetPts < 2 || st.BetPts > kGrid)
-    fatal(st, {" **** FATAL ERROR in subr. BetaSp: the beta spectrum of " + rtrim(st.NucNam) + " has " +
+    fatal(st, {fatal_in("BetaSp", "the beta spectrum of ") + rtrim(st.NucNam) + " has " +
                    std::to_string(st.BetPts) + " points;",
                "      2 to " + std::to_string(kGrid) + " are allowed ****"});
 
   // Step 1: the endpoint and the first BetPts - 1 values, on the grid.
   const decay::BetaSpectrum spec = st.bet.spectrum(BetPtr, st.BetPts - 1);
   if (spec.name != st.NucNam)
-    fatal(st, {" **** FATAL ERROR in subr. BetaSp: record" + ff::fmt("(I7)", BetPtr) +
+    fatal(st, {fatal_in("BetaSp", "record") + ff::fmt("(I7)", BetPtr) +
                    " of the beta spectrum file names \"" + spec.name + "\",",
                "      not the nuclide " + rtrim(st.NucNam) + " ****"});
   for (int k = 1; k <= st.BetPts - 1; ++k) {

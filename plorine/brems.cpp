@@ -53,7 +53,7 @@ void BremD(State& st, std::array<double, kOrgSlots>& out) {
   }
 }
 
-void Bremsstrahlung(State& st, std::array<double, kOrgSlots>& out) {
+void Bremsstrahlung(State& st, std::array<double, kOrgSlots>& out, double tol, int maxit) {
   st.BrE.fill(0.0);
   st.BrI.fill(0.0);
   int m = 0;
@@ -63,7 +63,7 @@ void Bremsstrahlung(State& st, std::array<double, kOrgSlots>& out) {
   if (m > 0) st.BrI[m - 1] = 0.0;
   for (int j = 0; j < m - 1; ++j) {
     st.BrK = st.BrE[j];
-    st.BrI[j] = QuadIt(st.BrE[j], st.BrE[m - 1], 0.001, 12, [&st](double E) { return BrmFun(st, E); }).value;
+    st.BrI[j] = QuadIt(st.BrE[j], st.BrE[m - 1], tol, maxit, [&st](double E) { return BrmFun(st, E); }).value;
   }
   BremD(st, out);
 }

@@ -18,7 +18,8 @@ double BrmFun(State& st, double E);
 void BremD(State& st, std::array<double, kOrgSlots>& out);
 
 // The whole step for the current nuclide: BrE, BrI, nBrem and the organ values (unscaled)
-// in out. Run only when the beta spectrum ends above 0.1 MeV.
-void Bremsstrahlung(State& st, std::array<double, kOrgSlots>& out);
+// in out. Run only when the beta spectrum ends above 0.1 MeV. The program integrates to a
+// relative change of 0.001 in at most 12 iterations; the tests may ask for more.
+void Bremsstrahlung(State& st, std::array<double, kOrgSlots>& out, double tol = 0.001, int maxit = 12);
 
 }  // namespace qiro::plorine

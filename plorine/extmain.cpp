@@ -35,7 +35,10 @@ bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 void log_path(State& st, const std::string& path, const std::string& label) {
   std::string name, p = path, program = kProgram;
   int ival = 0;
-  GetDir(name, p, log_channel(st), 1, LineChannel{}, *st.con, label, "path", program, ival);
+  // A bare name (the index found in the work folder gives "index.rad") is a file of this folder.
+  const bool bare = path.find_first_of("\\/") == std::string::npos;
+  if (bare) name = path;
+  GetDir(name, p, log_channel(st), 1, LineChannel{}, *st.con, label, bare ? "    " : "path", program, ival);
 }
 
 // The path with its last three characters replaced.

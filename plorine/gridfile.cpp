@@ -83,7 +83,7 @@ std::array<std::string, 3> grid_heading(const State& st, const ClockReading& now
 void GrdHead(State& st, TextWriter& grid, const ClockReading& now) {
   for (const auto& r : grid_heading(st, now)) grid.write_line(r);
   grid.flush();
-  if (!grid.good()) fatal(st, {" **** FATAL ERROR in subr. GrdHead: cannot write the grid file ****"});
+  if (!grid.good()) fatal(st, {fatal_in("GrdHead", "cannot write the grid file ****")});
 }
 
 void OrgOut(State& st, TextWriter& grid, std::array<double, kGridValues>* out) {
@@ -125,14 +125,14 @@ void OrgOut(State& st, TextWriter& grid, std::array<double, kGridValues>* out) {
   for (int i = 0; i < kGridValues; ++i) {
     if (!std::isfinite(v[i])) {
       const std::string column = i < kOrg ? rtrim(st.rsp.OrgNam[i]) : (i == 25 ? "H sub R" : "E");
-      fatal(st, {" **** FATAL ERROR in subr. OrgOut: the value of " + column + " for nuclide " + rtrim(st.NucNam),
+      fatal(st, {fatal_in("OrgOut", "the value of ") + column + " for nuclide " + rtrim(st.NucNam),
                  "      is not a finite number; no record is written for it ****"});
     }
   }
   if (out) *out = v;
   grid.write_line(WRLINE(st, st.NucNam, v.data(), kGridValues));
   grid.flush();
-  if (!grid.good()) fatal(st, {" **** FATAL ERROR in subr. OrgOut: cannot write the grid file ****"});
+  if (!grid.good()) fatal(st, {fatal_in("OrgOut", "cannot write the grid file ****")});
 }
 
 std::string WRLINE(State& st, const std::string& name, const double* values, int n) {

@@ -23,11 +23,11 @@ struct DataFile {
 
 void open_data(State& st, DataFile& f, const std::string& path) {
   if (!f.in.open(path))
-    fatal(st, {" **** FATAL ERROR in subr. " + f.routine + ": cannot open file " + f.name + " ****"});
+    fatal(st, {fatal_in(f.routine, "cannot open file " + f.name + " ****")});
 }
 
 [[noreturn]] void unreadable(State& st, const DataFile& f, const std::string& what) {
-  fatal(st, {" **** FATAL ERROR in subr. " + f.routine + ": input error in file " + f.name + ",",
+  fatal(st, {fatal_in(f.routine, "input error in file " + f.name + ","),
              "      " + what + " ****"});
 }
 
@@ -79,7 +79,7 @@ void RedRsp(State& st, const std::string& RespFile) {
   }
   for (int j = 0; j < kRespE; ++j) {
     if (!(t.RespE[j] > 0.0))
-      fatal(st, {" **** FATAL ERROR in subr. RedRsp: response energy " + std::to_string(j + 1) + " of file " +
+      fatal(st, {fatal_in("RedRsp", "response energy ") + std::to_string(j + 1) + " of file " +
                      f.name + " is not positive: " + e_text(t.RespE[j]) + " ****"});
     t.RespLE[j] = std::log(t.RespE[j]);
   }
@@ -98,7 +98,7 @@ void RedRsp(State& st, const std::string& RespFile) {
     // The response is interpolated in log-log space at every energy: each value must be positive.
     for (int j = 0; j < kRespE; ++j) {
       if (!(t.Resp[i][j] > 0.0) || !std::isfinite(t.Resp[i][j]))
-        fatal(st, {" **** FATAL ERROR in subr. RedRsp: the response of organ " + rtrim(t.OrgNam[i]) + " in file " +
+        fatal(st, {fatal_in("RedRsp", "the response of organ ") + rtrim(t.OrgNam[i]) + " in file " +
                        f.name,
                    "      is not a positive number at" + e_text(t.RespE[j]) + " MeV:" + e_text(t.Resp[i][j]) +
                        " ****"});
@@ -120,7 +120,7 @@ void RedSkn(State& st, const std::string& SkinFile) {
   int n = 0;
   read_free(st, f, {&n}, "the number of points");
   if (n > kMaxSkn)
-    fatal(st, {" **** FATAL ERROR in subr. RedSkn: file " + f.name + " holds " + std::to_string(n) + " points;",
+    fatal(st, {fatal_in("RedSkn", "file ") + f.name + " holds " + std::to_string(n) + " points;",
                "      at most " + std::to_string(kMaxSkn) + " are allowed ****"});
   t.nSkn = n < 0 ? 0 : n;
   for (int k = 0; k < t.nSkn; ++k) {
@@ -148,7 +148,7 @@ void RedBrm(State& st, const std::string& BremFile) {
   // The spline divides by the differences of the row energies.
   for (int row = 1; row < kBrmE; ++row)
     if (!(t.col[0][row] > t.col[0][row - 1]))
-      fatal(st, {" **** FATAL ERROR in subr. RedBrm: the electron energies of file " + f.name,
+      fatal(st, {fatal_in("RedBrm", "the electron energies of file ") + f.name,
                  "      must increase from row to row; row " + std::to_string(row + 1) + " does not ****"});
   for (int j = 1; j <= kBrmK; ++j)
     SplCoef(kBrmE, t.col[0].data(), t.col[j].data(), t.col[12 + j].data(), t.col[24 + j].data(),

@@ -14,6 +14,7 @@
 #include "platform/textfile.h"
 #include "support/clock100.h"
 #include "support/decaydata.h"
+#include "support/messages.h"
 
 namespace qiro::plorine {
 
@@ -70,11 +71,14 @@ struct Geometry {
 
 struct State {
   State(Console& con_, ClockSource clock_) : con(&con_), clock(std::move(clock_)) { clock100.source = clock; }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
 
   Console* con;
   ClockSource clock;
   Clock100State clock100;
   TextWriter log;  // Plorine.log
+  Messages msg{con, &log};
 
   Geometry geo;
   RespTable rsp;

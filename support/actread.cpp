@@ -51,7 +51,7 @@ void intake_texts(const std::string& line, Intake& in) {
   in.f1Text = trim(columns(line, 20, 8));
   in.amadText = trim(columns(line, 28, 8));
   in.lungText = trim(columns(line, 36, 2));
-  in.lettersText = line.size() > 35 ? trim(line.substr(35)) : std::string();
+  in.lettersText = trim(columns(line, 36, 4));
 }
 
 // Number of lines that hold one heading row or data row of ncols fields.

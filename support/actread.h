@@ -33,8 +33,8 @@ struct Intake {
   char lungLetter = ' ';  // route "h": lung class or absorption type
   char groupLetter = ' '; // route "h": exposure group
   // The same fields as texts, cut by their columns and trimmed, for programs that show them as
-  // written: f1 (columns 20-27), AMAD (28-35), the lung letter (36-37) and every letter from
-  // column 36 (lung and exposure-group letters). A blank half-life shifts nothing.
+  // written: f1 (columns 20-27), AMAD (28-35), the lung letter (36-37) and the lung and
+  // exposure-group letters (36-39). A blank half-life shifts nothing.
   std::string f1Text, amadText, lungText, lettersText;
 };
 

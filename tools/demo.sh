@@ -2,6 +2,8 @@
 # Builds QIRO, installs the tree and runs one demo case in batch in its work folder wrk/work:
 # TORVALE, then VESTIN and GUNDRA, each as far as it is built, the way the menu's batch runner
 # runs a case. Ends with a non-zero status when a program fails.
+# Then PLORINE writes the external dose-rate grids of air submersion, soil surface and infinite
+# soil for the demo nuclides into dat/ext.
 #   bash tools/demo.sh [install folder]               build, install (default ./install), run
 #   bash tools/demo.sh --run-only <install folder>    run the case on an installed tree
 # As root it first installs the packages a fresh Debian 12 machine lacks. The build folder is

@@ -135,18 +135,377 @@ struct ParentRow {
   double B = 0.0;             // branching fraction to the member (single precision value)
 };
 
-// One member of a group stepped together.
+// Members stepped together; see step_members.
 constexpr int kLanes = 4;
-struct Lane {
-  double lambda = 0.0;
-  const double* rate = nullptr;  // single-precision rates held exactly in double
-  const StepCoef* coef = nullptr;
-  double* X = nullptr;
-  double* Q = nullptr;
-  float* QQ = nullptr;
-  const std::vector<ParentRow>* parents = nullptr;
-  double bsum = 0.0, csum = 0.0;
+
+// The working state of one age: the plan, the current rates and step coefficients, the sums of
+// the step loop and what the blocks need. S = nspec + 1 rows of members (row 0 unused).
+struct Solve {
+  RunContext& ctx;
+  const ModelState& model;
+  const Chain& chain;
+  const KinsolvInput& in;
+  Contents& cont;
+  ActivitySink& sink;
+
+  Plan p;
+  int nspec = 0, nSOrg = 0, ntimes = 0, S = 0, nin = 0;
+  bool nt_only = false;
+  float S_parent = 0.0f;  // the parent's content at time 0 in the compartments of the body
+  double t = 0.0;
+  float age = 0.0f;
+  bool frozen = false;
+  int NumTim = 1;
+
+  // Rates r[m * (ntran + 1) + itran] (single precision), the rate of every inflow entry
+  // rin[m * nin + e] and the step coefficients coef[m * (ncomp + 1) + c]: a member's row is
+  // contiguous, as the stepping walks it.
+  std::vector<float> r;
+  std::vector<double> rin;
+  std::vector<StepCoef> coef;
+  bool coef_valid = false;
+  double coef_dt = 0.0;
+  std::vector<std::vector<ParentRow>> ing_rows;
+
+  // Output: the columns of the blocks, "Other" apportioned per member in independent kinetics.
+  std::vector<double> row, vals, body, colsum;
+  int iOther = 0;
+  std::vector<std::vector<int>> oth_index;
+  float w2 = 1.0f;
+  int j1 = 0, j2 = 0;
+  bool oth_fixed = false;
+  bool block_written = false;
+
+  Solve(RunContext& ctx_, const ModelState& model_, const Chain& chain_, const KinsolvInput& in_, Contents& cont_,
+        ActivitySink& sink_)
+      : ctx(ctx_), model(model_), chain(chain_), in(in_), cont(cont_), sink(sink_) {}
 };
+
+// Set-up: the limits, the plan, fresh integrals, the parent's content and the mode of the run.
+void set_up(Solve& sv) {
+  const ModelState& model = sv.model;
+  sv.nspec = sv.chain.nspec;
+  sv.nSOrg = model.nSOrg;
+  sv.ntimes = sv.in.times->count();
+  if (sv.nspec < 1 || sv.nspec > kMaxMembers || model.ncomp < 0 || model.ncomp > kMaxComp || sv.nSOrg < 0 ||
+      sv.nSOrg > kMaxModelSources)
+    fatal(sv.ctx, {ff::fmt("(A,I4,A,I4,A)", " **** FATAL ERROR in subr. KINSOLV: a model of", model.ncomp,
+                           " compartments for", sv.nspec, " members"),
+                   ff::fmt("(A,I3,A,I3,A)", "      exceeds the limits of", kMaxComp, " compartments and", kMaxMembers,
+                           " members ****")});
+  sv.age = static_cast<float>(sv.in.ExpAge);
+  log_line(sv.ctx, ff::fmt("(A,I3)", "Total number of transfers =", model.flows.ntransfers));
+  sv.p = make_plan(model, sv.chain, sv.in.cpt);
+  // Integrals start afresh at every age (contents come from the initial conditions).
+  for (int m = 0; m <= kMaxMembers; ++m) {
+    sv.cont.Q[m].fill(0.0);
+    sv.cont.QQ[m].fill(0.0f);
+  }
+  for (int c = 1; c <= sv.p.nB; ++c) sv.S_parent = static_cast<float>(sv.S_parent + sv.cont.X[1][c]);
+
+  const double lambda_thr = nt_threshold(sv.ctx, sv.in);
+  sv.nt_only = sv.nspec >= 1;
+  for (int m = 1; m <= sv.nspec; ++m) {
+    if (!(sv.chain.lambda[m] >= lambda_thr)) sv.nt_only = false;
+  }
+  if (sv.nt_only) {
+    sv.NumTim = 100;
+    log_line(sv.ctx, "Short lived nt will be written");
+  }
+  if (!sv.ctx.batch && sv.ctx.console) {
+    console_line(sv.ctx, "");
+    if (sv.nt_only) console_line(sv.ctx, "     Computations of nuclear transformations, only.");
+    CurSave(sv.ctx);
+    console_line(sv.ctx, "     Computations started; time post intake =" + ff::fmt("(F9.2)", sv.t) + " d.");
+    sv.ctx.console->flush();
+  }
+
+  sv.S = sv.nspec + 1;
+  sv.nin = static_cast<int>(sv.p.in_donor.size());
+  sv.r.assign(static_cast<std::size_t>(sv.p.ntran + 1) * sv.S, 0.0f);
+  sv.rin.assign(static_cast<std::size_t>(std::max(sv.nin, 1)) * sv.S, 0.0);
+  sv.coef.assign(static_cast<std::size_t>(sv.p.ncomp + 1) * sv.S, StepCoef{});
+  sv.ing_rows.assign(sv.nspec + 1, {});
+  for (int m = 2; m <= sv.nspec; ++m) {
+    for (const auto& par : sv.in.ingrowth[m]) {
+      if (par.j < 1 || par.j >= m)
+        fatal(sv.ctx, {ff::fmt("(A,I3,A,I3,A)", " **** FATAL ERROR in subr. KINSOLV: member", m,
+                               " grows in from member", par.j, ";"),
+                       "      parents must come before their daughters in the chain ****"});
+      sv.ing_rows[m].push_back({sv.cont.Q[par.j].data(), par.B});
+    }
+  }
+  sv.row.assign(model.ncomp, 0.0);
+  sv.vals.assign(sv.nSOrg + 1, 0.0);
+  sv.body.assign(sv.nspec + 1, 0.0);
+  sv.colsum.assign(sv.nspec + 1, 0.0);
+}
+
+// The headings and the rows at time 0.
+void write_time0_rows(Solve& sv) {
+  const ModelState& model = sv.model;
+  std::vector<std::string> act_columns;
+  for (int s = 1; s <= sv.nSOrg; ++s) act_columns.push_back(model.csour[s]);
+  act_columns.push_back("Retained");
+  std::vector<std::string> comp_names;
+  for (int c = 1; c <= model.ncomp; ++c) comp_names.push_back(model.compnam[c]);
+  if (sv.in.cpt) sv.sink.cpt_heading(comp_names);
+  sv.sink.act_heading(act_columns);
+
+  for (int m = 1; m <= sv.nspec; ++m) {
+    if (sv.in.cpt) {
+      for (int c = 1; c <= model.ncomp; ++c) sv.row[c - 1] = sv.cont.X[m][c];
+      sv.sink.cpt_row(sv.chain.name[m], 0.0, sv.row, 0.0);
+    }
+    if (!sv.nt_only) {
+      for (int s = 1; s <= sv.nSOrg; ++s) {
+        double v = 0.0;
+        if (m == 1) {
+          for (int c : model.srcmap.comps[s]) v += sv.cont.X[1][c];
+        }
+        sv.vals[s - 1] = v;
+      }
+      sv.vals[sv.nSOrg] = m == 1 ? static_cast<double>(sv.S_parent) : 0.0;
+      sv.sink.act_row(sv.chain.name[m], 0.0, sv.vals);
+    }
+  }
+}
+
+// The regions lumped into "Other" for each member (independent kinetics).
+void find_other_regions(Solve& sv) {
+  const ModelState& model = sv.model;
+  const std::span<const std::string> sources(model.csour);
+  sv.iOther = sv.nSOrg > 0 ? INVECT(sv.ctx, sources, "Other", sv.nSOrg) : 0;
+  sv.oth_index.assign(sv.nspec + 1, {});
+  if (sv.in.KinOpt == 1 && sv.iOther > 0) {
+    for (int m = 1; m <= sv.nspec; ++m) {
+      for (int i = 1; i <= model.nothlist[m]; ++i)
+        sv.oth_index[m].push_back(INVECT(sv.ctx, sources, model.othlist[m][i], sv.nSOrg));
+    }
+  }
+}
+
+// Rates at the attained age: the grid rates blended between the two grid ages about it.
+void blend_rates(Solve& sv) {
+  const ModelState& model = sv.model;
+  float w = 1.0f;
+  int i1 = 1, i2 = 1;
+  if (model.nagegrid > 0) AGEWT(model.agegrid.data(), sv.age, w, model.nagegrid, i1, i2);
+  for (int m = 1; m <= sv.nspec; ++m) {
+    float* rm = &sv.r[static_cast<std::size_t>(m) * (sv.p.ntran + 1)];
+    for (int k = 1; k <= sv.p.ntran; ++k)
+      rm[k] = model.nagegrid > 0 ? w * model.trate[k][i1][m] + (1.0f - w) * model.trate[k][i2][m] : 0.0f;
+  }
+  sv.coef_valid = false;
+}
+
+// Step coefficients of every member and stepped compartment for a step of length dt: removal
+// rate k = decay constant + outflow rates, and the form of the step formula for k dt.
+void step_coefficients(Solve& sv, double dt) {
+  const Plan& p = sv.p;
+  for (int m = 1; m <= sv.nspec; ++m) {
+    const float* rm = &sv.r[static_cast<std::size_t>(m) * (p.ntran + 1)];
+    double* ir = &sv.rin[static_cast<std::size_t>(m) * sv.nin];
+    for (int e = 0; e < sv.nin; ++e) ir[e] = rm[p.in_tran[e]];
+    StepCoef* cm = &sv.coef[static_cast<std::size_t>(m) * (p.ncomp + 1)];
+    for (int c = 1; c <= p.nstep; ++c) {
+      double k = sv.chain.lambda[m];
+      for (int e = p.out_off[c]; e < p.out_off[c + 1]; ++e) k += rm[p.out_tran[e]];
+      cm[c] = step_coef(k, dt, sv.in.eps.sqeps);
+    }
+  }
+  sv.coef_valid = true;
+  sv.coef_dt = dt;
+}
+
+// One step of every member. Members are stepped in groups, member l of a group one
+// compartment behind member l - 1: every value a cell reads (its parents' integrals of this
+// step in the same compartment, its own donors' integrals) is then already what the
+// member-by-member, compartment-by-compartment order gives, while the cells of a group do not
+// wait for each other. Returns the content of the body summed over the members.
+double step_members(Solve& sv, int i, double dt) {
+  const Plan& p = sv.p;
+  const bool nt_only = sv.nt_only;
+  struct Lane {
+    double lambda = 0.0;
+    const double* rate = nullptr;  // single-precision rates held exactly in double
+    const StepCoef* coef = nullptr;
+    double* X = nullptr;
+    double* Q = nullptr;
+    float* QQ = nullptr;
+    const std::vector<ParentRow>* parents = nullptr;
+    double bsum = 0.0, csum = 0.0;
+  };
+  double total = 0.0;
+  for (int m0 = 1; m0 <= sv.nspec; m0 += kLanes) {
+    const int lanes = std::min(kLanes, sv.nspec - m0 + 1);
+    Lane lane[kLanes];
+    for (int l = 0; l < lanes; ++l) {
+      const int m = m0 + l;
+      if (!nt_only || i == 1) {
+        sv.body[m] = 0.0;
+        sv.colsum[m] = 0.0;
+      }
+      Lane& L = lane[l];
+      L.lambda = sv.chain.lambda[m];
+      L.rate = &sv.rin[static_cast<std::size_t>(m) * sv.nin];
+      L.coef = &sv.coef[static_cast<std::size_t>(m) * (p.ncomp + 1)];
+      L.X = sv.cont.X[m].data();
+      L.Q = sv.cont.Q[m].data();
+      L.QQ = sv.cont.QQ[m].data();
+      L.parents = m > 1 && !sv.ing_rows[m].empty() ? &sv.ing_rows[m] : nullptr;
+    }
+    const int last = p.nstep + lanes - 1;
+    for (int c = 1; c <= last; ++c) {
+      for (int l = 0; l < lanes; ++l) {
+        const int cc = c - l;
+        if (cc < 1 || cc > p.nstep) continue;
+        Lane& L = lane[l];
+        const double A0 = L.X[cc];
+        double R = 0.0;
+        if (L.parents) {
+          double g = 0.0;
+          for (const auto& par : *L.parents) g += par.B * par.Q[cc];
+          R = L.lambda * g;
+        }
+        for (int e = p.in_off[cc]; e < p.in_off[cc + 1]; ++e) R += L.rate[e] * L.Q[p.in_donor[e]];
+        R = R / dt;
+        double A = 0.0, Q = 0.0;
+        if (A0 != 0.0 || R != 0.0) step_apply(L.coef[cc], A0, R, dt, A, Q);
+        L.X[cc] = A;
+        L.Q[cc] = Q;
+        L.QQ[cc] = static_cast<float>(L.QQ[cc] + Q);
+        const double add = nt_only ? Q * 86400.0 : A;  // (a select, no branch)
+        if (cc <= p.nB) {
+          total += A;
+          L.bsum += add;
+        }
+        L.csum += add;
+      }
+    }
+    for (int l = 0; l < lanes; ++l) {
+      sv.body[m0 + l] += lane[l].bsum;
+      if (sv.in.cpt) sv.colsum[m0 + l] += lane[l].csum;
+    }
+  }
+  return total;
+}
+
+// The block of one output time (the one block of the transformations-only mode).
+void write_block(Solve& sv) {
+  const ModelState& model = sv.model;
+  if (!sv.ctx.batch && sv.ctx.console) {
+    CurRest(sv.ctx);
+    console_line(sv.ctx, "    Computations started; time post intake =" + ff::fmt("(F9.2)", sv.t));
+    sv.ctx.console->flush();
+  }
+  if (sv.in.KinOpt == 1 && !sv.oth_fixed) {
+    AGEWT(kStdAgeDays.data(), sv.age, sv.w2, kStdAges, sv.j1, sv.j2);
+    if (sv.j1 == kStdAges) sv.oth_fixed = true;
+  }
+  for (int m = 1; m <= sv.nspec; ++m) {
+    if (sv.in.cpt) {
+      double err = 0.0;
+      const double C = sv.colsum[m];
+      if (C != 0.0) {
+        const float A = sv.in.stable || !sv.in.bateman ? 1.0f : static_cast<float>(sv.in.bateman(m, sv.t));
+        err = 100.0 * std::fabs(static_cast<double>(sv.S_parent * A) - C) / C;
+      }
+      for (int c = 1; c <= model.ncomp; ++c) sv.row[c - 1] = sv.cont.X[m][c];
+      sv.sink.cpt_row(sv.chain.name[m], sv.t, sv.row, err);
+    }
+    for (int s = 1; s <= sv.nSOrg; ++s) {
+      double v = 0.0;
+      if (sv.nt_only) {
+        for (int c : model.srcmap.comps[s]) v += static_cast<double>(sv.cont.QQ[m][c]) * 86400.0;
+      } else {
+        for (int c : model.srcmap.comps[s]) v += sv.cont.X[m][c];
+      }
+      sv.vals[s - 1] = v;
+    }
+    if (sv.in.KinOpt == 1 && sv.iOther > 0 && !sv.oth_index[m].empty()) {
+      const double vOther = sv.vals[sv.iOther - 1];
+      double taken = 0.0;
+      for (int i = 1; i <= model.nothlist[m]; ++i) {
+        const int s = sv.oth_index[m][i - 1];
+        if (s <= 0) continue;  // a region the model does not hold keeps its share in "Other"
+        const double f = (sv.w2 * model.f_Oth[m][sv.j1][i] + (1.0f - sv.w2) * model.f_Oth[m][sv.j2][i]) * vOther;
+        sv.vals[s - 1] += f;
+        taken += f;
+      }
+      sv.vals[sv.iOther - 1] -= taken;
+    }
+    sv.vals[sv.nSOrg] = sv.body[m];
+    sv.sink.act_row(sv.chain.name[m], sv.nt_only ? 0.0 : sv.t, sv.vals);
+  }
+  sv.NumTim = sv.nt_only ? 1 : sv.NumTim + 1;
+  sv.block_written = true;
+}
+
+// Stepping over the step table until the last output time, an empty body or an attained age
+// of 100 years; returns the number of steps taken.
+int step_table(Solve& sv) {
+  const StepTable& st = *sv.in.steps;
+  const OutputTimes& times = *sv.in.times;
+  for (int i = 1; i <= st.N[1]; ++i) {
+    const double dt = step_length(st, i);
+    if (!(dt > 0.0))
+      fatal(sv.ctx, {ff::fmt("(A,I7,A)", " **** FATAL ERROR in subr. KINSOLV: step", i, " of the step table"),
+                     "      has no positive length ****"});
+    sv.t = sv.t + dt;
+    if (!sv.frozen) blend_rates(sv);
+    if (!sv.coef_valid || dt != sv.coef_dt) step_coefficients(sv, dt);
+    double total = step_members(sv, i, dt);
+
+    const ModelState& model = sv.model;
+    if (!sv.frozen && model.nagegrid > 0 && sv.age >= static_cast<float>(model.agegrid[model.nagegrid]))
+      sv.frozen = true;
+    sv.age = static_cast<float>(sv.age + dt);
+
+    bool out = false;
+    if (sv.nt_only) {
+      if (sv.t >= 18250.0) total = 0.0;
+      out = total == 0.0;
+    } else {
+      out = sv.NumTim <= sv.ntimes && sv.t > static_cast<double>(times.T_out[sv.NumTim] - 1e-5f);
+    }
+    if (!out) continue;
+    write_block(sv);
+    if (total == 0.0) {
+      log_line(sv.ctx, " Compartments are exhausted, quit.");
+      return i;
+    }
+    if (sv.age > 36500.0f) {
+      if (!sv.ctx.batch) console_line(sv.ctx, "     Attained age > 100 y; computations halted.");
+      log_line(sv.ctx, " Attained age > 100 y; computations halted.");
+      return i;
+    }
+    // Every output time has its block; later steps would have nothing to report.
+    if (!sv.nt_only && sv.NumTim > sv.ntimes) return i;
+  }
+  if (sv.nt_only && !sv.block_written) {
+    // The step table ended before the body was exhausted or 18250 d were reached: the
+    // transformations counted so far are reported at the end of the table.
+    log_line(sv.ctx, " Step table ended before the compartments were exhausted;");
+    log_line(sv.ctx, "      transformations are reported at its end.");
+    write_block(sv);
+  }
+  return st.N[1] + 1;
+}
+
+// The closing report: steps, blocks and the computing time.
+void closing_report(Solve& sv, int ended_at, Clock100State& clock) {
+  log_line(sv.ctx, ff::fmt("(A,I6,A)", "Calculations completed over", ended_at, " cycles."));
+  log_line(sv.ctx, ff::fmt("(A,I4,A)", "Data reported for", sv.NumTim, " time steps."));
+  const int hundredths = Clock100(clock);
+  if (!sv.ctx.batch && sv.ctx.console) {
+    console_line(sv.ctx, ff::fmt("(A,I4,A,I4,A)", "     System of", sv.model.ncomp * sv.nspec,
+                                 " simultaneous differential equations solved in (100s) =", hundredths, "."));
+    console_line(sv.ctx, ff::fmt("(A,I6,A)", "     Calculations completed over", ended_at, " cycles."));
+    sv.ctx.console->flush();
+  }
+  log_line(sv.ctx, ff::fmt("(A,I5,A)", "Computational time (100s) =", hundredths, "."));
+}
 
 }  // namespace
 
@@ -189,313 +548,14 @@ double nt_threshold(RunContext& ctx, const KinsolvInput& in) {
 
 void KINSOLV(RunContext& ctx, const ModelState& model, const Chain& chain, const KinsolvInput& in,
              Contents& cont, ActivitySink& sink, Clock100State& clock, int& NumTim) {
-  const StepTable& st = *in.steps;
-  const OutputTimes& times = *in.times;
-  const int ntimes = times.count();
-  const int nspec = chain.nspec;
-  const int nSOrg = model.nSOrg;
-
-  if (nspec < 1 || nspec > kMaxMembers || model.ncomp < 0 || model.ncomp > kMaxComp || nSOrg < 0 ||
-      nSOrg > kMaxModelSources)
-    fatal(ctx, {ff::fmt("(A,I4,A,I4,A)", " **** FATAL ERROR in subr. KINSOLV: a model of", model.ncomp,
-                        " compartments for", nspec, " members"),
-                ff::fmt("(A,I3,A,I3,A)", "      exceeds the limits of", kMaxComp, " compartments and", kMaxMembers,
-                        " members ****")});
-
-  // Set-up.
-  NumTim = 1;
-  bool frozen = false;
-  float age = static_cast<float>(in.ExpAge);
-  std::vector<std::string> act_columns;
-  for (int s = 1; s <= nSOrg; ++s) act_columns.push_back(model.csour[s]);
-  act_columns.push_back("Retained");
-
-  log_line(ctx, ff::fmt("(A,I3)", "Total number of transfers =", model.flows.ntransfers));
-  const Plan p = make_plan(model, chain, in.cpt);
-  // Integrals start afresh at every age (contents come from the initial conditions).
-  for (int m = 0; m <= kMaxMembers; ++m) {
-    cont.Q[m].fill(0.0);
-    cont.QQ[m].fill(0.0f);
-  }
-  float S = 0.0f;
-  for (int c = 1; c <= p.nB; ++c) S = static_cast<float>(S + cont.X[1][c]);
-
-  const double lambda_thr = nt_threshold(ctx, in);
-  bool nt_only = nspec >= 1;
-  for (int m = 1; m <= nspec; ++m) {
-    if (!(chain.lambda[m] >= lambda_thr)) nt_only = false;
-  }
-  if (nt_only) {
-    NumTim = 100;
-    log_line(ctx, "Short lived nt will be written");
-  }
-
-  double t = 0.0;
-  if (!ctx.batch && ctx.console) {
-    console_line(ctx, "");
-    if (nt_only) console_line(ctx, "     Computations of nuclear transformations, only.");
-    CurSave(ctx);
-    console_line(ctx, "     Computations started; time post intake =" + ff::fmt("(F9.2)", t) + " d.");
-    ctx.console->flush();
-  }
-
-  std::vector<std::string> comp_names;
-  for (int c = 1; c <= model.ncomp; ++c) comp_names.push_back(model.compnam[c]);
-  if (in.cpt) sink.cpt_heading(comp_names);
-  sink.act_heading(act_columns);
-
-  // Rows at t = 0.
-  std::vector<double> row(model.ncomp);
-  std::vector<double> vals(nSOrg + 1);
-  for (int m = 1; m <= nspec; ++m) {
-    if (in.cpt) {
-      for (int c = 1; c <= model.ncomp; ++c) row[c - 1] = cont.X[m][c];
-      sink.cpt_row(chain.name[m], 0.0, row, 0.0);
-    }
-    if (!nt_only) {
-      for (int s = 1; s <= nSOrg; ++s) {
-        double v = 0.0;
-        if (m == 1) {
-          for (int c : model.srcmap.comps[s]) v += cont.X[1][c];
-        }
-        vals[s - 1] = v;
-      }
-      vals[nSOrg] = m == 1 ? static_cast<double>(S) : 0.0;
-      sink.act_row(chain.name[m], 0.0, vals);
-    }
-  }
-
+  Solve sv(ctx, model, chain, in, cont, sink);
+  set_up(sv);
+  write_time0_rows(sv);
   Clock100(clock);
-  const std::span<const std::string> sources(model.csour);
-  const int iOther = nSOrg > 0 ? INVECT(ctx, sources, "Other", nSOrg) : 0;
-  // Index in csour of every region lumped into "Other" for each member.
-  std::vector<std::vector<int>> oth_index(nspec + 1);
-  if (in.KinOpt == 1 && iOther > 0) {
-    for (int m = 1; m <= nspec; ++m) {
-      for (int i = 1; i <= model.nothlist[m]; ++i)
-        oth_index[m].push_back(INVECT(ctx, sources, model.othlist[m][i], nSOrg));
-    }
-  }
-
-  // Current rates r[m][itran] and the step coefficients of every member and stepped compartment.
-  const int rstride = p.ntran + 1;
-  std::vector<float> r(static_cast<std::size_t>(nspec + 1) * rstride, 0.0f);
-  std::vector<StepCoef> coef(static_cast<std::size_t>(nspec + 1) * (p.ncomp + 1));
-  bool coef_valid = false;
-  double coef_dt = 0.0;
-  // Rate of every inflow entry (in the order of the inflow lists) per member.
-  const int nin = static_cast<int>(p.in_donor.size());
-  std::vector<double> inrate(static_cast<std::size_t>(nspec + 1) * std::max(nin, 1), 0.0);
-  // Parents of each member with the rows of their step integrals.
-  std::vector<std::vector<ParentRow>> ing_rows(nspec + 1);
-  for (int m = 2; m <= nspec; ++m) {
-    for (const auto& par : in.ingrowth[m]) {
-      if (par.j < 1 || par.j >= m)
-        fatal(ctx, {ff::fmt("(A,I3,A,I3,A)", " **** FATAL ERROR in subr. KINSOLV: member", m, " grows in from member",
-                            par.j, ";"),
-                    "      parents must come before their daughters in the chain ****"});
-      ing_rows[m].push_back({cont.Q[par.j].data(), par.B});
-    }
-  }
-
-  std::vector<double> body(nspec + 1, 0.0), colsum(nspec + 1, 0.0);
-  float w2 = 1.0f;
-  int j1 = 0, j2 = 0;
-  bool oth_fixed = false;
-  bool block_written = false;
-  int ended_at = st.N[1] + 1;
-
-  auto write_block = [&]() {
-    if (!ctx.batch && ctx.console) {
-      CurRest(ctx);
-      console_line(ctx, "    Computations started; time post intake =" + ff::fmt("(F9.2)", t));
-      ctx.console->flush();
-    }
-    if (in.KinOpt == 1 && !oth_fixed) {
-      AGEWT(kStdAgeDays.data(), age, w2, kStdAges, j1, j2);
-      if (j1 == kStdAges) oth_fixed = true;
-    }
-    for (int m = 1; m <= nspec; ++m) {
-      if (in.cpt) {
-        double err = 0.0;
-        const double C = colsum[m];
-        if (C != 0.0) {
-          const float A = in.stable || !in.bateman ? 1.0f : static_cast<float>(in.bateman(m, t));
-          err = 100.0 * std::fabs(static_cast<double>(S * A) - C) / C;
-        }
-        for (int c = 1; c <= model.ncomp; ++c) row[c - 1] = cont.X[m][c];
-        sink.cpt_row(chain.name[m], t, row, err);
-      }
-      for (int s = 1; s <= nSOrg; ++s) {
-        double v = 0.0;
-        if (nt_only) {
-          for (int c : model.srcmap.comps[s]) v += static_cast<double>(cont.QQ[m][c]) * 86400.0;
-        } else {
-          for (int c : model.srcmap.comps[s]) v += cont.X[m][c];
-        }
-        vals[s - 1] = v;
-      }
-      if (in.KinOpt == 1 && iOther > 0 && !oth_index[m].empty()) {
-        const double vOther = vals[iOther - 1];
-        double taken = 0.0;
-        for (int i = 1; i <= model.nothlist[m]; ++i) {
-          const int s = oth_index[m][i - 1];
-          if (s <= 0) continue;  // a region the model does not hold keeps its share in "Other"
-          const double f =
-              (w2 * model.f_Oth[m][j1][i] + (1.0f - w2) * model.f_Oth[m][j2][i]) * vOther;
-          vals[s - 1] += f;
-          taken += f;
-        }
-        vals[iOther - 1] -= taken;
-      }
-      vals[nSOrg] = body[m];
-      sink.act_row(chain.name[m], nt_only ? 0.0 : t, vals);
-    }
-    NumTim = nt_only ? 1 : NumTim + 1;
-    block_written = true;
-  };
-
-  for (int i = 1; i <= st.N[1]; ++i) {
-    const double dt = step_length(st, i);
-    if (!(dt > 0.0))
-      fatal(ctx, {ff::fmt("(A,I7,A)", " **** FATAL ERROR in subr. KINSOLV: step", i, " of the step table"),
-                  "      has no positive length ****"});
-    t = t + dt;
-    if (!frozen) {
-      float w = 1.0f;
-      int i1 = 1, i2 = 1;
-      if (model.nagegrid > 0) AGEWT(model.agegrid.data(), age, w, model.nagegrid, i1, i2);
-      for (int m = 1; m <= nspec; ++m) {
-        float* rm = &r[static_cast<std::size_t>(m) * rstride];
-        for (int k = 1; k <= p.ntran; ++k) {
-          rm[k] = model.nagegrid > 0 ? w * model.trate[k][i1][m] + (1.0f - w) * model.trate[k][i2][m] : 0.0f;
-        }
-      }
-      coef_valid = false;
-    }
-    if (!coef_valid || dt != coef_dt) {
-      for (int m = 1; m <= nspec; ++m) {
-        const float* rmi = &r[static_cast<std::size_t>(m) * rstride];
-        double* ir = &inrate[static_cast<std::size_t>(m) * nin];
-        for (int e = 0; e < nin; ++e) ir[e] = rmi[p.in_tran[e]];
-      }
-      for (int m = 1; m <= nspec; ++m) {
-        const float* rm = &r[static_cast<std::size_t>(m) * rstride];
-        StepCoef* cm = &coef[static_cast<std::size_t>(m) * (p.ncomp + 1)];
-        for (int c = 1; c <= p.nstep; ++c) {
-          double k = chain.lambda[m];
-          for (int e = p.out_off[c]; e < p.out_off[c + 1]; ++e) k += rm[p.out_tran[e]];
-          cm[c] = step_coef(k, dt, in.eps.sqeps);
-        }
-      }
-      coef_valid = true;
-      coef_dt = dt;
-    }
-
-    // Members are stepped in groups, member l of a group one compartment behind member l - 1:
-    // every value a cell reads (its parents' integrals of this step in the same compartment,
-    // its own donors' integrals) is then already what the member-by-member, compartment-by-
-    // compartment order gives, while the cells of a group do not wait for each other.
-    double total = 0.0;
-    for (int m0 = 1; m0 <= nspec; m0 += kLanes) {
-      const int lanes = std::min(kLanes, nspec - m0 + 1);
-      Lane lane[kLanes];
-      for (int l = 0; l < lanes; ++l) {
-        const int m = m0 + l;
-        if (!nt_only || i == 1) {
-          body[m] = 0.0;
-          colsum[m] = 0.0;
-        }
-        Lane& L = lane[l];
-        L.lambda = chain.lambda[m];
-        L.rate = &inrate[static_cast<std::size_t>(m) * nin];
-        L.coef = &coef[static_cast<std::size_t>(m) * (p.ncomp + 1)];
-        L.X = cont.X[m].data();
-        L.Q = cont.Q[m].data();
-        L.QQ = cont.QQ[m].data();
-        L.parents = m > 1 ? &ing_rows[m] : nullptr;
-      }
-      const int last = p.nstep + lanes - 1;
-      for (int c = 1; c <= last; ++c) {
-        for (int l = 0; l < lanes; ++l) {
-          const int cc = c - l;
-          if (cc < 1 || cc > p.nstep) continue;
-          Lane& L = lane[l];
-          const double A0 = L.X[cc];
-          double R = 0.0;
-          if (L.parents && !L.parents->empty()) {
-            double g = 0.0;
-            for (const auto& par : *L.parents) g += par.B * par.Q[cc];
-            R = L.lambda * g;
-          }
-          for (int e = p.in_off[cc]; e < p.in_off[cc + 1]; ++e) R += L.rate[e] * L.Q[p.in_donor[e]];
-          R = R / dt;
-          double A = 0.0, Q = 0.0;
-          if (A0 != 0.0 || R != 0.0) step_apply(L.coef[cc], A0, R, dt, A, Q);
-          L.X[cc] = A;
-          L.Q[cc] = Q;
-          L.QQ[cc] = static_cast<float>(L.QQ[cc] + Q);
-          const double add = nt_only ? Q * 86400.0 : A;  // (a select, no branch)
-          if (cc <= p.nB) {
-            total += A;
-            L.bsum += add;
-          }
-          L.csum += add;
-        }
-      }
-      for (int l = 0; l < lanes; ++l) {
-        body[m0 + l] += lane[l].bsum;
-        if (in.cpt) colsum[m0 + l] += lane[l].csum;
-      }
-    }
-
-    if (!frozen && model.nagegrid > 0 && age >= static_cast<float>(model.agegrid[model.nagegrid])) frozen = true;
-    age = static_cast<float>(age + dt);
-
-    bool out = false;
-    if (nt_only) {
-      if (t >= 18250.0) total = 0.0;
-      out = total == 0.0;
-    } else {
-      out = NumTim <= ntimes && t > static_cast<double>(times.T_out[NumTim] - 1e-5f);
-    }
-    if (!out) continue;
-    write_block();
-    if (total == 0.0) {
-      log_line(ctx, " Compartments are exhausted, quit.");
-      ended_at = i;
-      break;
-    }
-    if (age > 36500.0f) {
-      if (!ctx.batch) console_line(ctx, "     Attained age > 100 y; computations halted.");
-      log_line(ctx, " Attained age > 100 y; computations halted.");
-      ended_at = i;
-      break;
-    }
-    if (!nt_only && NumTim > ntimes) {
-      // Every output time has its block; later steps would have nothing to report.
-      ended_at = i;
-      break;
-    }
-  }
-  if (nt_only && !block_written) {
-    // The step table ended before the body was exhausted or 18250 d were reached: the
-    // transformations counted so far are reported at the end of the table.
-    log_line(ctx, " Step table ended before the compartments were exhausted;");
-    log_line(ctx, "      transformations are reported at its end.");
-    write_block();
-  }
-
-  log_line(ctx, ff::fmt("(A,I6,A)", "Calculations completed over", ended_at, " cycles."));
-  log_line(ctx, ff::fmt("(A,I4,A)", "Data reported for", NumTim, " time steps."));
-  const int hundredths = Clock100(clock);
-  if (!ctx.batch && ctx.console) {
-    console_line(ctx, ff::fmt("(A,I4,A,I4,A)", "     System of", model.ncomp * nspec,
-                              " simultaneous differential equations solved in (100s) =", hundredths, "."));
-    console_line(ctx, ff::fmt("(A,I6,A)", "     Calculations completed over", ended_at, " cycles."));
-    ctx.console->flush();
-  }
-  log_line(ctx, ff::fmt("(A,I5,A)", "Computational time (100s) =", hundredths, "."));
+  find_other_regions(sv);
+  const int ended_at = step_table(sv);
+  closing_report(sv, ended_at, clock);
+  NumTim = sv.NumTim;
 }
 
 }  // namespace qiro::torvale

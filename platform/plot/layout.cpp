@@ -22,7 +22,7 @@ bool kept(const Plot& p, double x, double y) {
 
 std::string number_label(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", std::fabs(v) < 1e-12 ? 0.0 : v);
+  std::snprintf(buf, sizeof buf, "%G", v);
   return buf;
 }
 
@@ -75,7 +75,8 @@ Axis linear_axis(double lo, double hi, int majors, int minor) {
   a.hi = std::ceil(hi / step - 1e-9) * step;
   const int n = static_cast<int>(std::lround((a.hi - a.lo) / step));
   for (int k = 0; k <= n; ++k) {
-    const double v = a.lo + k * step;
+    double v = a.lo + k * step;
+    if (std::fabs(v) < step * 1e-9) v = 0.0;  // no rounding noise in place of 0
     a.major.push_back(v);
     a.labels.push_back(number_label(v));
     if (minor > 0 && k < n)

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "support/actread.h"
+#include "support/limits.h"
 #include "tabulators/screen.h"
 
 namespace qiro::nustavs {
 
 inline constexpr const char* kTitle = "Nustav32 Ver. 8.4  (Aug 16, 2006)";
 inline constexpr int kMaxAges = 20;
-inline constexpr int kMaxDirLines = 80;
 // Multipliers of the day rows within each decade.
 inline constexpr double kMultipliers[15] = {1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7, 8, 9};
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/fortran_format.h"
 #include "support/drtread.h"
 #include "support/text.h"
 #include "tabulators/pexu32/pexu.h"
@@ -36,6 +37,18 @@ std::string block_name(const std::string& heading) {
   return n;
 }
 
+// The committed dose of a block: the 10 columns after the first "=" of its "Committed" line,
+// in double precision.
+double committed_dose(const drtfile::Block& b) {
+  const auto eq = b.doseLine.find('=');
+  if (eq == std::string::npos) return b.committed;
+  try {
+    return ff::read_real_field(cols(b.doseLine, eq + 1, 10));
+  } catch (const ff::FormatError&) {
+    return b.committed;
+  }
+}
+
 }  // namespace
 
 bool AgeDose(const std::string& file, AgeColumn& col, std::string& why) {
@@ -53,7 +66,7 @@ bool AgeDose(const std::string& file, AgeColumn& col, std::string& why) {
   col.f1Text = col.intake == 'j' ? "" : trim(cols(il, 19, 8));
   if (col.intake == 'h') {
     col.amad = f.head.intake.amad;
-    col.lungLetters = trim(il.size() > 35 ? il.substr(35) : "");
+    col.lungLetters = trim(cols(il, 35, 4));
   }
   const std::string kind = trim(f.body.kind);
   const int parts = cols(kind, 0, 8) == "BOTH LET" ? 2 : 1;
@@ -67,7 +80,7 @@ bool AgeDose(const std::string& file, AgeColumn& col, std::string& why) {
     double sign = 1.0;
     if (d.name.rfind("Remain", 0) == 0) sign = cols(b[i].heading, 29, 6) == "Normal" ? 1.0 : -1.0;
     const int n = one ? 1 : parts;
-    for (int p = 0; p < n && i < b.size(); ++p, ++i) d.dose[p] = sign * b[i].committed;
+    for (int p = 0; p < n && i < b.size(); ++p, ++i) d.dose[p] = sign * committed_dose(b[i]);
     col.blocks.push_back(d);
   }
   return true;

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/fortran_format.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/text.h"
@@ -93,7 +92,7 @@ std::optional<std::vector<std::string>> TableLines(State& st, const std::string&
   std::vector<std::string> out;
   std::string title = first.nuclide + title_text(first.intake, first.kind);
   if (first.intake == 'h')
-    title += "Type: " + first.lungLetters.substr(0, 1) + ", AMAD = " + ff::fmt("(F6.3)", first.amad) + " " + '\xE6' +
+    title += "Type: " + first.lungLetters.substr(0, 1) + ", AMAD = " + format_picture("##.###", first.amad) + " " + '\xE6' +
              "m";
   out.push_back(title);
   out.push_back(std::string(10 * nAge + 15, '-'));

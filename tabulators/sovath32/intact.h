@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/actread.h"
+#include "support/limits.h"
 #include "tabulators/screen.h"
 
 namespace qiro::sovath {
@@ -16,7 +17,6 @@ inline constexpr const char* kTitle = "SOVATH32 Ver. 8.4 (July 15, 2006)";
 inline constexpr double kSecondsPerDay = 24.0 * 3600.0;
 inline constexpr double kT50 = 50.0 * 365.0;  // days
 inline constexpr int kMembersPerBlock = 7;
-inline constexpr int kMaxDirLines = 80;
 
 struct State {
   explicit State(tab::Screen& s);

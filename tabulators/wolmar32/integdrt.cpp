@@ -122,7 +122,7 @@ std::vector<std::string> IntegralLines(State& st, const std::string& drtName, co
     out.push_back("  f1 = " + f1);
   } else if (mode == 'h') {
     out.push_back("Intake mode: Inhalation");
-    out.push_back("  Type = " + trim(il.size() > 35 ? il.substr(35) : "") + " f1 = " + f1);
+    out.push_back("  Type = " + trim(cols(il, 35, 4)) + " f1 = " + f1);
     out.push_back("  AMAD = " + trim(cols(il, 27, 9)) + " um");
   } else {
     out.push_back("Intake mode: Injection");

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reference activities and integrals of the chain tests (Debian python3-scipy, run with
-/usr/bin/python3). Its output is bateman_cases.inc:
-    /usr/bin/python3 oracle_bateman.py > bateman_cases.inc
+/usr/bin/python3). It writes bateman_cases.inc; with --check it recomputes and compares:
+    /usr/bin/python3 oracle_bateman.py [--check]
 
 A chain is given by its decay constants (per day, computed as the program does:
 0.693147181 / half-life in days) and its branching fractions rounded to single precision.
@@ -15,10 +15,15 @@ loses digits in the small entries. That chain uses the classical Bateman sums ov
 decay paths in 60-digit decimal arithmetic instead, exact for distinct decay constants;
 the script checks that both methods agree on every non-stiff chain with distinct constants.
 """
+import os
+import sys
 from decimal import Decimal, getcontext
 
 import numpy as np
 from scipy.linalg import expm
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from stored_values import store, finish  # noqa: E402
 
 getcontext().prec = 60
 LN2 = "0.693147181"
@@ -110,10 +115,12 @@ for name in ("Sr90", "Ac227", "DoubleJoin"):
             for x, y in zip(by_expm(lams, br, m, t), by_decimal(lams, br, m, t)):
                 assert abs(x - y) <= 1e-10 * abs(y), (name, t, m, x, y)
 
-print("// Written by oracle_bateman.py: {case, {{t, {{A/A0, integral} per member}}}}.")
+out = ["// Written by oracle_bateman.py: {case, {{t, {{A/A0, integral} per member}}}}."]
 for name, (lams, br, times, method) in CASES.items():
-    print('{"%s", {' % name)
+    out.append('{"%s", {' % name)
     for t in times:
         row = ["{%.17g, %.17g}" % method(lams, br, m, t) for m in range(1, len(lams) + 1)]
-        print("    {%s, {%s}}," % (t, ", ".join(row)))
-    print("}},")
+        out.append("    {%s, {%s}}," % (t, ", ".join(row)))
+    out.append("}},")
+store(__file__, "bateman_cases.inc", "\n".join(out) + "\n")
+finish()

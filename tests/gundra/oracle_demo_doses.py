@@ -15,8 +15,10 @@ any code of the programs, what the dose-rate files and the batch database hold:
 Writes <case>/expected.txt, one line per block:
   <dose-rate file> <block name> <letter> <committed> <genetic or -> <rate 1> ... <rate T>
 (the remainder block: "Remaindr", "split" or "normal", committed, the organ its heading names).
-Run: /usr/bin/python3 tests/gundra/oracle_demo_doses.py tests/gundra/data/demo_*
-With --check, also compares with the .drt/.hrt files and the demo.?db database in the folder.
+Run: /usr/bin/python3 tests/gundra/oracle_demo_doses.py [--check] [folder ...]
+(every tests/gundra/data/demo_* folder when none is named). With --check, expected.txt is
+recomputed and compared with the stored one instead of written, and where the folder holds the
+dose-rate files GUNDRA wrote (.drt/.hrt, demo.?db), they are compared with it too.
 """
 import glob
 import os
@@ -24,6 +26,10 @@ import sys
 
 import numpy as np
 from scipy.interpolate import PchipInterpolator
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+from stored_values import finish, store  # noqa: E402
 
 SEE_AGE = [0.0, 365.0, 1825.0, 3650.0, 5475.0, 7300.0]
 AGE_SLOT = {"newborn": 0, "age 1": 1, "age 5": 2, "age 10": 3, "age 15": 4,
@@ -308,8 +314,7 @@ def case(folder):
             out.append("%s%s %s %s %.7e %s %s" % (stem, ext, b[0], b[1], b[2],
                                                    b[3] if isinstance(b[3], str) else "%.7e" % b[3],
                                                    " ".join("%.7e" % x for x in b[4])))
-    with open(os.path.join(folder, "expected.txt"), "w") as f:
-        f.write("\n".join(out) + "\n")
+    store(__file__, os.path.abspath(os.path.join(folder, "expected.txt")), "\n".join(out) + "\n")
     return out
 
 
@@ -398,8 +403,15 @@ def check(folder, out):
 
 if __name__ == "__main__":
     do_check = "--check" in sys.argv
-    for folder in [x for x in sys.argv[1:] if x != "--check"]:
+    folders = [x for x in sys.argv[1:] if x != "--check"] or sorted(glob.glob(os.path.join(HERE, "data", "demo_*")))
+    mismatches = 0
+    for folder in folders:
         result = case(folder)
         print(folder, len(result), "blocks")
-        if do_check:
-            print("mismatches:", check(folder, result))
+        if do_check and glob.glob(os.path.join(folder, "*.[dh]rt")):
+            n = check(folder, result)
+            print("mismatches:", n)
+            mismatches += n
+    if mismatches:
+        sys.exit(1)
+    finish()

@@ -93,4 +93,36 @@ TEST(HalbernRoad, DemoCaseBatchMenuAndExternal) {
   }
 }
 
+
+TEST(HalbernRoad, AbsorbedCasesRunEquivalentOnesAreRefused) {
+  road::InstalledTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.install_log();
+  const std::string script = "bash '" + std::string(QIRO_SOURCE_DIR) + "/tools/demo_data/run_case.sh' '" +
+                             tree.root().string() + "' ";
+  struct Case {
+    const char* name;
+    const char* record1;
+    int status;
+  } cases[] = {{"inh", "Co-60   h A  0    1", 0}, {"equ", "Co-60   h E  0    1", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const road::Outcome chain = road::shell(script + c.name + " '" + c.record1 + "' ' 7300' 'E M   1.0'");
+    ASSERT_EQ(chain.status, 0) << chain.console;
+    const path work = tree.root() / "wrk" / c.name;
+    const road::Outcome r = tree.run(work, "halbern", true);
+    EXPECT_EQ(r.status, c.status) << r.console;
+    if (c.status == 0) {
+      const auto tab = lines_of(road::find_file(work, "demo.tab"));
+      ASSERT_EQ(tab.size(), 3u);
+      EXPECT_EQ(tab[1], "Nuclide     T1/2   AMAD   Class/f1  Mortality  Morbidity");
+      EXPECT_EQ(tab[2].substr(0, 35), "Co-60  5.2714   y  1.000  M 1.0E-01");
+      EXPECT_GT(value(tab[2], 36, 10), 0.0);
+      EXPECT_EQ(lines_of(road::find_file(work, "demo.rbs"))[3].size(), 156u);
+    } else {
+      EXPECT_NE(r.console.find("Error: Can not use equivalent dose."), std::string::npos) << r.console;
+      EXPECT_TRUE(road::find_file(work, "demo.rbs").empty());
+    }
+  }
+}
+
 }  // namespace

@@ -241,6 +241,7 @@ TEST(HalbernRun, EquivalentDose) {
     EXPECT_NE(r.console.find("*** cannot use equivalent dose in risk calc\ndo you want to continue anyway? (y/n)\n"),
               std::string::npos);
     EXPECT_EQ(tree.exists("Sr-90Ag_.rsk"), a.status == 0);
+    EXPECT_EQ(r.console.find("the console input ended") != std::string::npos, a.input.empty());
   }
   // The case's first file is an equivalent-dose file.
   RiskTree tree(false);

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """QIROmenu32 on the installed demo tree, in tmux, with the real programs: a batch of two cases
 chosen with K (its log and dose-coefficient table equal, dates aside, to the same cases run from
-hand-written case files), and one case typed at TORVALE's console from row 1, then VESTIN and
+hand-written case files), an external batch (HALBERN once, on grids PLORINE made), and one case typed at TORVALE's console from row 1, then VESTIN and
 GUNDRA, the dose type switched with Shift+F2 in the active-case view, VESTIN and GUNDRA again.
 
   menu_demo_tmux.py --cmake <cmake> --build <build folder> [unittest arguments]
@@ -154,6 +154,41 @@ class Installed(unittest.TestCase):
         self.assertEqual([f for f in os.listdir(work) if f.startswith("$")], [])
         if "HALBERN.EXE" in codes:
             self.assertTrue(find(work, "demo2.rbs"), os.listdir(work))
+
+    def test_external_batch_runs_halbern_once_on_the_grids(self):
+        if not os.path.exists(os.path.join(self.root, "bin", "halbern")) or not os.path.exists(
+                os.path.join(self.root, "bin", "plorine")):
+            self.skipTest("HALBERN or PLORINE not built")
+        work = os.path.join(self.root, "wrk", "work")
+        # The grids of the three geometries HALBERN's external road reads, made by PLORINE.
+        shutil.copy(os.path.join(self.root, "dat", "ext", "EXTDEMO.INP"), work)
+        for answers in (["f", "EXTDEMO", "a"], ["f", "EXTDEMO", "s", "s"], ["f", "EXTDEMO", "s", "v", "I"]):
+            r = subprocess.run(["../../bin/plorine"], cwd=work, input="\n".join(answers) + "\n", text=True,
+                               capture_output=True)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        os.remove(os.path.join(work, "EXTDEMO.INP"))
+        with open(os.path.join(work, "ext1.inp"), "w", newline="") as f:
+            f.write("\r\n".join(["BATCH CODES", "HALBERN.EXE", "TORVALE.EXE", "END CODES", "DELETE CASE FILES",
+                                  "END DELETE", "GLOBAL", "DOSE_TYPE EXTERNAL", "END", "CASE INPUT", "Cs-137",
+                                  "Co-60", "END CASE", ""]))
+        before = set(os.listdir(work))
+        t = self.term()
+        t.wait_for("QIRO Main Menu", timeout=20)
+        t.keys("K")
+        t.wait_for("Select Input File")
+        t.keys("Enter")
+        t.wait_for("Batch calculations are complete.", timeout=300)
+        t.keys("x")
+        t.wait_for("QIRO Main Menu")
+        t.keys("Escape")
+        self.assertEqual(t.ended(), 0)
+        made = set(os.listdir(work)) - before
+        self.assertTrue(find(work, "ext1.tab"), made)
+        self.assertFalse(find(work, "$externl.dir"))
+        self.assertFalse([f for f in os.listdir(work) if f.startswith("$")])
+        self.assertFalse([f for f in made if f.lower().endswith(".act")])  # TORVALE did not run
+        tab = crlf_lines(find(work, "ext1.tab"))
+        self.assertTrue(any("Cs-137" in l for l in tab) and any("Co-60" in l for l in tab), tab)
 
     def test_case_typed_at_the_console_then_the_dose_type_switched(self):
         if "GUNDRA.EXE" not in self.programs():

@@ -252,6 +252,17 @@ TEST(FolderChange, CreateFolderTakesEightCharactersAsTyped) {
   EXPECT_TRUE(s2.first_with("Use 1-8").has("A-Z 0-9"));
 }
 
+TEST(FolderChange, AFirstBiokineticFolderIsMadeBelowDatBio) {
+  Tree t;
+  sfs::remove_all(t.root / "dat" / "bio" / "demo");  // no folder to offer: the list is "Create Folder" alone
+  Session s({key::F3, key::Enter});
+  s.type("newset\r");
+  s.push({key::Esc});
+  RunMenu(*s.scr, s.starter);
+  EXPECT_EQ(slurp(t.root / "ini" / "QIROMENU.INI"), "Default Folders\r\n\\bio\\newset\r\n\\wrk\\work\r\n");
+  EXPECT_TRUE(sfs::is_directory(t.root / "dat" / "bio" / "newset"));
+}
+
 std::string rec(const std::string& text) {
   std::string r = text;
   r.resize(73, ' ');

@@ -40,6 +40,7 @@ void set_brem_table(State& st, double c);
 
 // One nuclide of a hand-made decay data set.
 struct FixtureNuclide {
+  explicit FixtureNuclide(std::string name_) : name(std::move(name_)) {}
   std::string name;
   std::string halflife = "1.0", unit = "d ", mode = "B-";
   int nPhotLT10 = 0, SpFiss = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plorine/beta.h"
+#include "plorine/brems.h"
 #include "plorine/extmain.h"
 #include "plorine/respfile.h"
 #include "tests/plorine/harness.h"
@@ -37,6 +38,16 @@ const std::vector<SkinCase> kSkin = {
 };
 #undef PHOTON
 #undef SKIN
+
+struct BremsCase {
+  const char* name;
+  std::array<double, 3> organ;  // organs 1, 17, 20
+};
+#define BREMS(n, ...) BremsCase{n, __VA_ARGS__},
+const std::vector<BremsCase> kBrems = {
+#include "tests/plorine/demo_brems_oracle.inc"
+};
+#undef BREMS
 
 struct AirRun : Harness {
   AirRun() {
@@ -78,6 +89,35 @@ TEST(PlorineOracleTest, SkinValues) {
   for (const auto& c : kSkin) {
     r.run(c.name);
     EXPECT_NEAR(r.st->SkinDose, c.skin, 1e-10 * c.skin) << c.name;
+  }
+}
+
+// The bremsstrahlung part alone, against adaptive quadrature and Simpson's rule of another
+// code. Integrated to a tight tolerance the program agrees to 0.3 %; with its own stopping rule
+// (a relative change below 0.001 between two Simpson iterations) the kinked spectrum of Co-60
+// (a 0.32 MeV branch over a weak 1.49 MeV one) stops early and differs by up to 3 %.
+TEST(PlorineOracleTest, BremsstrahlungOrganValues) {
+  AirRun r;
+  ASSERT_EQ(kBrems.size(), 5u);
+  for (const bool tight : {true, false}) {
+    for (const auto& c : kBrems) {
+      r.st->NucNam = NUCCASE(c.name);
+      r.st->rec = r.st->index.record(NucFind(*r.st, r.st->NucNam), qiro::decay::RecordPart::radiation);
+      double skin = 0;
+      int status = 0;
+      BetaSp(*r.st, skin, status);
+      ASSERT_EQ(status, 0) << c.name;
+      std::array<double, kOrgSlots> out{};
+      if (tight)
+        Bremsstrahlung(*r.st, out, 1e-9, 20);
+      else
+        Bremsstrahlung(*r.st, out);
+      const double tol = tight ? 3e-3 : (std::string(c.name) == "Co-60" ? 4e-2 : 3e-3);
+      const std::array<int, 3> organ = {0, 16, 19};
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(out[organ[k]], c.organ[k], tol * c.organ[k]) << c.name << " organ " << organ[k] + 1 << " tight "
+                                                                 << tight;
+    }
   }
 }
 

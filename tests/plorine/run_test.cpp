@@ -167,3 +167,25 @@ TEST(PlorineRunTest, ABadResponseFileStopsBeforeTheGridIsTouched) {
 
 }  // namespace
 }  // namespace plorine_test
+
+namespace plorine_test {
+namespace {
+
+// The decay data set in the work folder itself: index.dat with index.rad and index.bet.
+TEST(PlorineRunTest, ADecayDataSetInTheWorkFolder) {
+  TreeHarness t("i\nCo-60\n\na\n");
+  const auto nuc = t.root / "dat" / "nuc";
+  sfs::copy_file(nuc / "demo.ndx", "index.dat");
+  sfs::copy_file(nuc / "demo.rad", "index.rad");
+  sfs::copy_file(nuc / "demo.bet", "index.bet");
+  sfs::remove(nuc / "demo.ndx");
+  ASSERT_EQ(t.run(), 0) << t.output();
+  const auto log = qiro::testing::read_lines("Plorine.log");
+  EXPECT_EQ(log[2].substr(0, 47), "Radiation index data file was:     INDEX.DAT   ");
+  EXPECT_EQ(log[3].substr(0, 47), "Radiation data file was:           INDEX.RAD   ");
+  EXPECT_EQ(log[4].substr(0, 47), "Beta spectrum data file was:       INDEX.BET   ");
+  EXPECT_EQ(read_lines(t.ext / "dfful.sub").size(), 4u);
+}
+
+}  // namespace
+}  // namespace plorine_test

@@ -76,12 +76,17 @@ TEST_F(PlorineTreeTest, DemoNuclidesThroughEveryGeometry) {
       const bool none = names[k] == "H-3" || names[k] == "Po-218";
       for (double x : recs[k].v) {
         EXPECT_TRUE(std::isfinite(x) && x >= 0.0) << g.grid << " " << names[k];
-        if (none) EXPECT_EQ(x, 0.0) << g.grid << " " << names[k];
+        if (none) {
+          EXPECT_EQ(x, 0.0) << g.grid << " " << names[k];
+        }
       }
       if (std::string(g.grid) == "dfful.imm") {
         // Immersion: the same photon dose to every organ; only the skin gets electrons.
-        for (int i = 0; i < 25; ++i)
-          if (i != 16) EXPECT_EQ(recs[k].v[i], recs[k].v[0]) << names[k] << " organ " << i;
+        for (int i = 0; i < 25; ++i) {
+          if (i != 16) {
+            EXPECT_EQ(recs[k].v[i], recs[k].v[0]) << names[k] << " organ " << i;
+          }
+        }
       }
     }
     if (std::string(g.grid) == "dfful.sub") {

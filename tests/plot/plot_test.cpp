@@ -11,6 +11,10 @@
 #include "platform/plot/svg.h"
 #include "tests/common/scratch.h"
 
+// Fontconfig keeps its caches for the life of the process; the leak checker of sanitized
+// builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace qiro::plot {
 namespace {
 

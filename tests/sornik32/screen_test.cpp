@@ -8,6 +8,7 @@
 #include "platform/stop.h"
 #include "platform/terminal.h"
 #include "support/text.h"
+#include "tests/decay/decay_fixture.h"
 #include "tests/common/scratch.h"
 #include "viewers/sornik32/elements.h"
 #include "viewers/sornik32/sornik.h"
@@ -138,6 +139,27 @@ TEST_F(ViewerScreen, ArrowsAndEnterPickAndSetsListCancels) {
   term::FakeTerminal t({}, kRows, kCols);
   EXPECT_EQ(run({key(key::Esc)}, t), 0);  // the data-set list cancelled
   EXPECT_EQ(t.device().pending(), 0u);
+}
+
+TEST_F(ViewerScreen, LongChainsScrollAndAreShownWhole) {
+  // Forty xenon members in a line: both tables run past the 33 rows and scroll.
+  std::vector<decaytest::IndexRow> rows;
+  for (int k = 1; k <= 40; ++k) {
+    decaytest::IndexRow r{"Xe-" + std::to_string(100 + k)};
+    r.halflife = std::to_string(k) + ".5";
+    r.Eb = 0.1;
+    if (k < 40) r.daughters = {{k + 2, 1.0}};
+    rows.push_back(r);
+  }
+  testing::write_bytes(tree_.path() / "dat" / "nuc" / "long.ndx", decaytest::index_file(rows));
+  term::FakeTerminal t({}, kRows, kCols);
+  // Xe: the list of 40, Enter takes the first; the pause after the half-life table; a key.
+  EXPECT_THROW(run({mouse(Event::MouseDown, 54), key(key::Enter), key('x')}, t), Stop);
+  const term::Screen& s = t.screen();
+  EXPECT_EQ(rtrim(s.row_text(33)), "Press any key to continue....");
+  EXPECT_EQ(rtrim(s.row_text(32)), "For dosimetric purposes the full chain must be considered.");
+  EXPECT_EQ(s.row_text(31).substr(0, 10), "40 Xe-140 ");
+  EXPECT_EQ(s.row_text(1).substr(0, 10), "10 Xe-110 ");  // the first rows scrolled away
 }
 
 TEST_F(ViewerScreen, NoDataSet) {

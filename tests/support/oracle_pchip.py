@@ -10,12 +10,17 @@ One data set a line, fields separated by " | ":
 kind: 0 monotone rising, 1 monotone falling, 2 one peak, 3 any shape.
 ierr: the number of changes of direction of the data (0 for kinds 0 and 1, 1 for kind 2).
 
-Run: /usr/bin/python3 oracle_pchip.py > pchip_oracle.txt
+Run: /usr/bin/python3 oracle_pchip.py [--check]  (writes pchip_oracle.txt; --check recomputes and compares)
 """
+import os
 import random
+import sys
 
 import numpy as np
 from scipy.interpolate import PchipInterpolator
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from stored_values import store, finish  # noqa: E402
 
 random.seed(20061507)
 
@@ -94,7 +99,8 @@ def main():
                 "%d %d %s" % (a, b, fmt(pia)),
             ]
             lines.append(" | ".join(fields))
-    print("\n".join(lines))
+    store(__file__, "pchip_oracle.txt", "\n".join(lines) + "\n")
+    finish()
 
 
 main()

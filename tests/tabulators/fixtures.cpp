@@ -24,7 +24,7 @@ std::string e10_3(double v) { return e("%10.3E", v); }
 
 }  // namespace
 
-std::string write_act(const std::string& path, const ActSpec& s) {
+std::string write_act(const std::string& path, const ActFixture& s) {
   std::ofstream out(path, std::ios::binary);
   const int nSOrg = static_cast<int>(s.columns.size());
   const int L = s.compartment ? 74 : std::max(74, 17 + 11 * (nSOrg + 1));
@@ -92,7 +92,7 @@ std::string drt_heading(const std::string& organ, char letter, const std::string
   return padded(organ, 8) + ", " + letter + " = " + quantity + " rate " + unit + text;
 }
 
-std::string write_drt(const std::string& path, const DrtSpec& s) {
+std::string write_drt(const std::string& path, const DrtFixture& s) {
   std::ofstream out(path, std::ios::binary);
   auto line = [&](const std::string& l) { out << l << "\r\n"; };
   line("This is GUNDRA dose rate file " + path);

@@ -7,7 +7,7 @@
 
 namespace tab_test {
 
-struct ActSpec {
+struct ActFixture {
   std::vector<std::string> columns{"UB_Cont", "LLI_Cont"};  // value columns before the last
   std::vector<std::string> members{"Sr-90"};
   std::vector<double> times{0.0, 1.0, 10.0};
@@ -23,7 +23,7 @@ struct ActSpec {
 };
 
 // Writes the file; returns its path.
-std::string write_act(const std::string& path, const ActSpec& spec);
+std::string write_act(const std::string& path, const ActFixture& fixture);
 
 struct DrtBlock {
   std::string heading;  // the whole heading line
@@ -31,7 +31,7 @@ struct DrtBlock {
   double committed = 0.0;
 };
 
-struct DrtSpec {
+struct DrtFixture {
   std::string nuclide = "Sr-90";
   std::string halfLife = "28.79    y";  // 8 + 1 + 2 columns after the nuclide's blank
   char mode = 'g';
@@ -45,7 +45,7 @@ struct DrtSpec {
   std::vector<DrtBlock> blocks;
 };
 
-std::string write_drt(const std::string& path, const DrtSpec& spec);
+std::string write_drt(const std::string& path, const DrtFixture& fixture);
 
 // A block heading as the dose-rate program writes it.
 std::string drt_heading(const std::string& organ, char letter, const std::string& quantity);

@@ -7,6 +7,8 @@ then background).
   golden_screens.py nustav32-start              NUSTAV32 at its first key wait
   golden_screens.py sovath32-end <work> <stem>  SOVATH32 at its last key wait, <stem> the last
                                                 activity file of the case list
+  golden_screens.py wolmar32-end <ext> <stem>...  WOLMAR32 at its last key wait
+  golden_screens.py pexu32-lung                 PEXU32 asking for the regional lung rows
 """
 import sys
 from pathlib import Path
@@ -89,8 +91,40 @@ def sovath_end(work, stem):
     return s.dump()
 
 
+def wolmar_end(ext, stems):
+    s = Screen()
+    s.put(1, 35, "WOLMAR32", YELLOW_ON_BLUE)
+    intro = [
+        " WOLMAR32 tabulates the integrated dose coefficients for a unit intake   ",
+        " at time zero. The name of the dose rate file(s) (*.HRT or *.DRT) used   ",
+        " is extracted from the system if WOLMAR32 is invoked from QIRO's Main    ",
+        " Menu by pressing <F7>. Output is written to a file with extension INT.  ",
+        " The integration times are read from a local or global WOLMAR.INI file.  ",
+    ]
+    for k, line in enumerate(intro):
+        s.put(3 + k, 1, line)
+    # Each dose-rate file is announced at row 11, its integral file below it.
+    last = stems[-1]
+    s.put(11, 1, "     Reading dose rate file: " + last + ext)
+    s.put(12, 1, "     Writing integral file:  " + last + ".INT")
+    s.put(13, 1, " Number of cases processed = %d" % len(stems))
+    s.put(15, 1, " Press any key to return to QIRO Menu.")
+    return s.dump()
+
+
+def pexu_lung():
+    s = Screen()
+    s.put(3, 20, "Tabulate Age-Dependent Dose Coefficients", YELLOW_ON_BLUE)
+    s.put(6, 1, "Tabulate the regional lung dose values (y/[n])   n")
+    return s.dump()
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "nustav32-start":
         sys.stdout.write(nustav_start())
+    elif sys.argv[1] == "wolmar32-end":
+        sys.stdout.write(wolmar_end(sys.argv[2], sys.argv[3:]))
+    elif sys.argv[1] == "pexu32-lung":
+        sys.stdout.write(pexu_lung())
     else:
         sys.stdout.write(sovath_end(sys.argv[2], sys.argv[3]))

@@ -134,6 +134,11 @@ void all_tables(const sfs::path& work, const std::vector<std::string>& stems, co
     Tabulators::oracle("eud " + w + " " + s + " " + bld(tree));
     if (!ext.empty()) Tabulators::oracle("int " + w + " " + s + " " + ext);
   }
+  if (!ext.empty()) {
+    std::string all;
+    for (const auto& s : stems) all += " " + s;
+    Tabulators::oracle("hef " + w + " " + ext + all);
+  }
 }
 
 void run_all(const sfs::path& work, bool inhalation) {
@@ -213,6 +218,14 @@ TEST_F(Tabulators, ScreensAtTheirWaits) {
   EXPECT_EQ(shot, golden("nustav32-start"));
   run_screen(work, "sovath32", {{"Press any key to return to the QIRO Menu.", kEnter}}, 0, &shot);
   EXPECT_EQ(shot, golden("sovath32-end", "'" + work.string() + "' " + stems[1]));
+  run_screen(work, "wolmar32", {{"Press any key to return to QIRO Menu.", kEnter}}, 0, &shot);
+  EXPECT_EQ(shot, golden("wolmar32-end", ".DRT " + stems[0] + " " + stems[1]));
+
+  const sfs::path inhal = run_case(kInhal, stems);
+  run_screen(inhal, "pexu32",
+             {{"Tabulate the regional lung dose values", kEnter}, {"Press any key to return to QIRO menu.", kEnter}}, 0,
+             &shot);
+  EXPECT_EQ(shot, golden("pexu32-lung"));
 }
 
 }  // namespace

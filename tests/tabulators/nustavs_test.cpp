@@ -16,7 +16,7 @@ using qiro::nustavs::State;
 using qiro::testing::ScratchDir;
 using qiro::testing::read_lines;
 using qiro::testing::write_file;
-using tab_test::ActSpec;
+using tab_test::ActFixture;
 using tab_test::FakeScreen;
 
 // The demo bladder model: 20 per day at 100 d, 12 per day from 365 d on.
@@ -75,7 +75,7 @@ TEST(NustavsUrine, ConstantBladderContentAndLinearVoidingRate) {
   ScratchDir dir("nu", true);
   case_folder({"ub100"});
   const double c = 0.01;
-  ActSpec s;
+  ActFixture s;
   s.expAge = 100;
   s.times = {0.0, 10.0, 50.0, 100.0, 150.0, 200.0};
   s.value = [c](int, int, int j) { return j == 0 ? c : j == 1 ? 0.0 : 1.0; };  // UB_Cont, LLI_Cont, Retained
@@ -120,7 +120,7 @@ TEST(NustavsRows, TimesOfShortAndLongFiles) {
   for (const auto& c : cases) {
     ScratchDir dir("nu", true);
     case_folder({"rows"});
-    ActSpec s;
+    ActFixture s;
     s.times = {0.0, c.last / 4, c.last / 2, c.last};
     tab_test::write_act("rows.ACT", s);
     NuRun r;
@@ -136,7 +136,7 @@ TEST(NustavsRows, TimesOfShortAndLongFiles) {
 TEST(NustavsRows, FecalColumnsWhenTheContentIsGone) {
   ScratchDir dir("nu", true);
   case_folder({"gone"});
-  ActSpec s;
+  ActFixture s;
   s.times = {0.0, 1.0, 2.0, 3.0, 4.0};
   // LLI content 1 up to day 2, then 0.
   s.value = [](int, int k, int j) { return j == 1 ? (k <= 2 ? 1.0 : 0.0) : 0.5; };
@@ -174,7 +174,7 @@ TEST(NustavsBlocks, HeadingsByColumnsAndMembers) {
   for (const auto& c : cases) {
     ScratchDir dir("nu", true);
     case_folder({"blk"});
-    ActSpec s;
+    ActFixture s;
     s.columns = c.columns;
     s.members = c.members;
     s.mode = c.mode;
@@ -203,15 +203,15 @@ TEST(NustavsBlocks, HeadingsByColumnsAndMembers) {
 TEST(NustavsFaults, MessagesAndNoOutput) {
   struct Case {
     std::string name;
-    ActSpec spec;
+    ActFixture fixture;
     std::string message;
     bool ends;
   };
-  ActSpec noUb;
+  ActFixture noUb;
   noUb.columns = {"Liver", "LLI_Cont"};
-  ActSpec badMode;
+  ActFixture badMode;
   badMode.mode = 'x';
-  ActSpec oneBlock;
+  ActFixture oneBlock;
   oneBlock.times = {0.0};
   const std::vector<Case> cases{
       {"noub", noUb, "The module must abort. Press any key to exit.", true},
@@ -222,8 +222,8 @@ TEST(NustavsFaults, MessagesAndNoOutput) {
   for (const auto& c : cases) {
     ScratchDir dir("nu", true);
     case_folder({c.name, "next"});
-    tab_test::write_act(c.name + ".ACT", c.spec);
-    tab_test::write_act("next.ACT", ActSpec{});
+    tab_test::write_act(c.name + ".ACT", c.fixture);
+    tab_test::write_act("next.ACT", ActFixture{});
     NuRun r;
     qiro::nustavs::NuMain(r.st);
     EXPECT_TRUE(r.scr.shown(c.message)) << c.name;

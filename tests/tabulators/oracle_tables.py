@@ -9,6 +9,7 @@ Values are held as the programs hold them: activities and dose rates in single p
   oracle_tables.py u50 <work> <stem>           SOVATH32: <stem>.U50 from <stem>.ACT (and .cpt)
   oracle_tables.py int <work> <stem> <ext>     WOLMAR32: <stem>.INT from <stem><ext>, WOLMAR.INI
   oracle_tables.py eud <work> <stem> <bld>     NUSTAV32: <stem>.EUD from <stem>.ACT, bladder file
+  oracle_tables.py hef <work> <ext> <stem>...  PEXU32: <stem1>.hef from the dose-rate files of the stems
   oracle_tables.py balance <work> <stem>       R_WB + both cumulatives of every day row (stable element)
 Prints the differences; exit status 1 when there is one.
 """
@@ -292,6 +293,42 @@ def check_eud(work, stem, bld):
     return bad
 
 
+def committed(path):
+    """The committed doses of a dose-rate file by block heading, in file order."""
+    ls = lines(path)
+    k = next(i for i, l in enumerate(ls) if l.startswith("END HEADER RECORDS"))
+    out, head = [], None
+    for l in ls[k:]:
+        if l.startswith("Committed Dose") and head is not None:
+            out.append((head, float(l.split("=")[1].split()[0])))
+            head = None
+        elif l[:1].isalpha() and ("," in l[:10] or l.startswith("Effective Dose Rate") or l.startswith("Remaindr")):
+            head = l
+    return out
+
+
+def check_hef(work, ext, stems):
+    bad = []
+    out = lines(find(work, stems[0] + ".hef"))
+    doses = [committed(find(work, s + ext)) for s in stems]
+    start = 4 if out[3].startswith("           f_1") else 3
+    end = next(i for i, l in enumerate(out) if l == "-" * 25)
+    for l in out[start:end]:
+        if l in ("GI-Tract", "Resp. Tract"):
+            continue
+        for k, d in enumerate(doses):
+            field = l[16 + 10 * k: 25 + 10 * k]
+            if l.startswith("Effective Dose "):
+                want = {"%9.2E" % v for h, v in d if h.startswith("Effective Dose Rate")}
+            elif l.startswith("Remainder\x14"):
+                want = {"%9.2E" % v for h, v in d if h.startswith("Remaindr")}
+            else:
+                want = {"%9.2E" % v for h, v in d if not h.startswith(("Effective Dose Rate", "Remaindr"))}
+            if field not in want:
+                bad.append("hef %r column %d: %r is no committed dose of %s" % (l[:16], k + 1, field, stems[k]))
+    return bad
+
+
 def check_balance(work, stem):
     bad = []
     out = lines(find(work, stem + ".EUD"))
@@ -310,6 +347,8 @@ if __name__ == "__main__":
         bad = check_u50(sys.argv[2], sys.argv[3])
     elif what == "int":
         bad = check_int(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif what == "hef":
+        bad = check_hef(sys.argv[2], sys.argv[3], sys.argv[4:])
     elif what == "eud":
         bad = check_eud(sys.argv[2], sys.argv[3], sys.argv[4])
     else:

@@ -15,7 +15,7 @@ using qiro::testing::ScratchDir;
 using qiro::testing::read_lines;
 using qiro::testing::write_file;
 using tab_test::DrtBlock;
-using tab_test::DrtSpec;
+using tab_test::DrtFixture;
 using tab_test::FakeScreen;
 using tab_test::drt_heading;
 
@@ -34,8 +34,8 @@ const char* const kRemSplit = "Remaindr, equiv. dose rate.  Split formulation;  
 const char* const kRemNormal = "Remaindr, equiv. dose rate.  Normal formulation;  Max weighted organ: muscle  ";
 
 // An inhalation equivalent-dose file as the dose-rate program writes it; doses scaled by s.
-DrtSpec inhalation(int age, double s, bool split) {
-  DrtSpec d;
+DrtFixture inhalation(int age, double s, bool split) {
+  DrtFixture d;
   d.mode = 'h';
   d.expAge = age;
   d.intakeTail = "  4.0E-01 1.0E+00 F E";
@@ -121,7 +121,7 @@ TEST(PexuTable, BothKindsAskedOnceAndBothLetRows) {
   case_list({"a1", "a2"}, "ABSORBED DOSE");
   for (const char* stem : {"a1", "a2"}) {
     tab_test::write_drt(std::string(stem) + ".HRT", inhalation(7300, 1.0, false));
-    DrtSpec d;
+    DrtFixture d;
     d.kind = "BOTH LET";
     d.times = {0.0, 1.0};
     d.blocks = {{drt_heading("liver", 'l', "absorbed dose"), {0, 0}, 1e-9},
@@ -149,7 +149,7 @@ TEST(PexuFaults, MissingKindsAndDifferentBlockLists) {
     // The first stem has only the .DRT: a later stem with only the .HRT is not mixed in.
     ScratchDir dir("pe", true);
     case_list({"b1", "b2"});
-    DrtSpec d = inhalation(7300, 1.0, false);
+    DrtFixture d = inhalation(7300, 1.0, false);
     tab_test::write_drt("b1.DRT", d);
     tab_test::write_drt("b2.HRT", d);
     PeRun r;
@@ -161,7 +161,7 @@ TEST(PexuFaults, MissingKindsAndDifferentBlockLists) {
     ScratchDir dir("pe", true);
     case_list({"c1", "c2"});
     tab_test::write_drt("c1.HRT", inhalation(365, 1.0, false));
-    DrtSpec d = inhalation(3650, 1.0, false);
+    DrtFixture d = inhalation(3650, 1.0, false);
     d.blocks.erase(d.blocks.begin());
     tab_test::write_drt("c2.HRT", d);
     PeRun r;

@@ -16,7 +16,7 @@ namespace {
 using qiro::sovath::State;
 using qiro::testing::ScratchDir;
 using qiro::testing::read_lines;
-using tab_test::ActSpec;
+using tab_test::ActFixture;
 using tab_test::FakeScreen;
 
 const double kLambda[2] = {std::log(2.0) / 100.0, std::log(2.0) / 1000.0};
@@ -29,8 +29,8 @@ struct SovRun {
   }
 };
 
-ActSpec exp_spec(const std::vector<double>& times) {
-  ActSpec s;
+ActFixture exp_fixture(const std::vector<double>& times) {
+  ActFixture s;
   s.columns = {"Liver"};
   s.times = times;
   s.value = [times](int, int k, int j) { return std::exp(-kLambda[j] * times[k]); };
@@ -48,7 +48,7 @@ double u50_value(const std::vector<std::string>& lines, std::size_t from, const 
 TEST(SovathIntegrals, ExponentialMeetsExactAndPchipValues) {
   for (const auto& c : kSovCases) {
     ScratchDir dir("sov", true);
-    tab_test::write_act("case01.ACT", exp_spec(c.times));
+    tab_test::write_act("case01.ACT", exp_fixture(c.times));
     SovRun r;
     ASSERT_EQ(qiro::sovath::SovMain(r.st, "case01", true), 0);
     const auto lines = read_lines("case01.U50");
@@ -72,7 +72,7 @@ TEST(SovathIntegrals, ExponentialMeetsExactAndPchipValues) {
 
 TEST(SovathOutput, HeadAndBlocksOfSevenMembers) {
   ScratchDir dir("sov", true);
-  ActSpec s;
+  ActFixture s;
   s.columns = {"Liver", "Other"};
   for (int m = 1; m <= 10; ++m) s.members.push_back("Nuc-" + std::to_string(m));
   s.members.erase(s.members.begin());
@@ -113,7 +113,7 @@ TEST(SovathArgument, NamesOfTheActivityFile) {
 
 TEST(SovathOutput, OneBlockFileKeepsItsValues) {
   ScratchDir dir("sov", true);
-  ActSpec s;
+  ActFixture s;
   s.columns = {"Liver"};
   s.times = {0.0};
   s.value = [](int, int, int j) { return j == 0 ? 1.2345e3 : 6.789e4; };
@@ -128,10 +128,10 @@ TEST(SovathOutput, OneBlockFileKeepsItsValues) {
 
 TEST(SovathCompartments, SeventyCompartmentsAfterTheActivityFile) {
   ScratchDir dir("sov", true);
-  ActSpec a = exp_spec({0.0, 1.0, 2.0, 4.0});
+  ActFixture a = exp_fixture({0.0, 1.0, 2.0, 4.0});
   a.value = [](int, int, int) { return 1.0; };
   tab_test::write_act("c70.ACT", a);
-  ActSpec c = a;
+  ActFixture c = a;
   c.compartment = true;
   c.columns.clear();
   for (int k = 1; k <= 70; ++k) c.columns.push_back("comp_" + std::to_string(k));
@@ -153,11 +153,11 @@ TEST(SovathCompartments, SeventyCompartmentsAfterTheActivityFile) {
 
 TEST(SovathCompartments, TransformationsOnlyFileGetsNoIntegrals) {
   ScratchDir dir("sov", true);
-  ActSpec a;
+  ActFixture a;
   a.columns = {"Liver"};
   a.times = {0.0};
   tab_test::write_act("nt1.ACT", a);
-  ActSpec c = a;
+  ActFixture c = a;
   c.compartment = true;
   c.columns = {"liver", "blood"};
   c.times = {0.0, 3.0};
@@ -186,7 +186,7 @@ TEST(SovathFaults, MissingFilesAndBadTimes) {
   }
   {
     // Times that do not ascend: a message naming the file, no output.
-    ActSpec s;
+    ActFixture s;
     s.times = {0.0, 2.0, 2.0};
     tab_test::write_act("bad.ACT", s);
     qiro::testing::write_file("$StemNam.DIR", {"bad", "gone", "End List", "ABSORBED DOSE"});

@@ -15,7 +15,7 @@ using qiro::testing::read_lines;
 using qiro::testing::write_file;
 using qiro::wolmar::State;
 using tab_test::DrtBlock;
-using tab_test::DrtSpec;
+using tab_test::DrtFixture;
 using tab_test::FakeScreen;
 using tab_test::drt_heading;
 
@@ -42,8 +42,8 @@ void case_folder(const std::string& stem, const std::string& quantity, const std
 }
 
 // Times 0..10 d; liver constant 2, kidneys linear 3 t.
-DrtSpec simple(const std::string& quantity, const std::string& kind) {
-  DrtSpec s;
+DrtFixture simple(const std::string& quantity, const std::string& kind) {
+  DrtFixture s;
   s.quantity = quantity;
   s.kind = kind;
   s.times = {0.0, 1.0, 2.0, 5.0, 10.0};
@@ -117,6 +117,23 @@ TEST(WolmarIntegrals, BothLetRowsAndEquivalentRemainderBeforeEffective) {
   }
 }
 
+TEST(WolmarIntegrals, SingleTimeTablesKeepTheirValues) {
+  ScratchDir dir("wo", true);
+  case_folder("one", "absorbed dose", {"0 1", "1 7"});
+  DrtFixture s = simple("absorbed dose", "BOTH LET");
+  s.times = {0.0};
+  for (auto& b : s.blocks) b.values.resize(1);
+  tab_test::write_drt("one.DRT", s);
+  WoRun r;
+  qiro::wolmar::IntMain(r.st);
+  const auto l = read_lines("one.INT");
+  ASSERT_EQ(l.size(), 16u);
+  EXPECT_EQ(l[11], "Dose rate time has a single entry for this very short-lived nuclide");
+  EXPECT_EQ(l[13], "    T1     --> liver     kidneys   ");
+  EXPECT_EQ(l[14], pic(0) + " -->" + pic(2.0) + pic(0.0));
+  EXPECT_EQ(l[15], std::string(14, ' ') + pic(1.0) + pic(0.0));
+}
+
 TEST(WolmarIntervals, BadLinesReportedAndPassedOver) {
   FakeScreen scr;
   const auto iv = qiro::wolmar::RdIntervals(
@@ -152,7 +169,7 @@ TEST(WolmarFaults, MissingFilesAndUnreadableTimes) {
     ScratchDir dir("wo", true);
     case_folder("bad", "absorbed dose", {"0 1"});
     write_file("$StemNam.DIR", {"bad", "gone", "End List", "ABSORBED DOSE"});
-    DrtSpec s = simple("absorbed dose", "LOW LET");
+    DrtFixture s = simple("absorbed dose", "LOW LET");
     s.times = {0.0, 1.0, 1.0, 5.0, 10.0};
     tab_test::write_drt("bad.DRT", s);
     WoRun r;

@@ -16,6 +16,10 @@
 #include "viewers/telmar32/readers.h"
 #include "viewers/telmar32/telmar.h"
 
+// Fontconfig keeps its caches for the life of the process; the leak checker of sanitized
+// builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace qiro::telmar {
 namespace {
 

@@ -3,9 +3,17 @@
 for a table of AMADs, from the probit interpolation between anchor points with the normal
 distribution and its inverse by Abramowitz and Stegun 26.2.18 and 26.2.23, written here
 independently in double precision. scipy's exact normal distribution confirms that the
-approximations stay within 2e-3 of the exact probit curve."""
+approximations stay within 2e-3 of the exact probit curve. Writes amadpar_cases.inc for
+deposition_test.cpp; with --check recomputes it and compares:
+    /usr/bin/python3 oracle_amadpar.py [--check]"""
 import math
+import os
+import sys
+
 from scipy.stats import norm
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from stored_values import store, finish  # noqa: E402
 
 
 def phi(x):
@@ -45,9 +53,12 @@ def amadpar(a, **kw):
             probit(a, 10, 0.05, 20, 0.015, **kw))
 
 
+rows = ["// Written by oracle_amadpar.py: {AMAD, D1, D2, D3}."]
 AMADS = [0.0, -1.0, 0.05, 0.1, 0.15, 0.2, 0.5, 1.0, 2.0, 5.0, 9.99, 10.0, 10.01, 15.0, 19.99, 20.0, 25.0]
 for a in AMADS:
     d = amadpar(a)
     exact = amadpar(a, f=norm.cdf, finv=norm.ppf)
     assert all(abs(x - y) < 2e-3 for x, y in zip(d, exact)), (a, d, exact)
-    print("    {%6.2f, %.7f, %.7f, %.7f}," % ((a,) + d))
+    rows.append("    {%.2ff, %.7f, %.7f, %.7f}," % ((a,) + d))
+store(__file__, "amadpar_cases.inc", "\n".join(rows) + "\n")
+finish()

@@ -105,9 +105,9 @@ TEST(BatchRun, InjectionOfOneMemberAtOneAge) {
   EXPECT_EQ(act[19], pad("Nuclide  time       Blood      Liver      Retained", 73) + "$");
   EXPECT_EQ(act[20].substr(0, 50), "H-3     0.000E+00 1.0000E+00 0.0000E+00 1.0000E+00");
   // Against the matrix exponential of oracle_chain.py; the solver is first order in the step (0.01 d).
-  const double oracle[3][3] = {{2.42106e-01, 4.94759e-01, 7.36865e-01},
-                               {3.21840e-02, 4.72496e-01, 5.04680e-01},
-                               {1.80023e-03, 2.64294e-02, 2.82297e-02}};
+  const double oracle[3][3] = {
+#include "tests/torvale_program/tritium_oracle.inc"
+  };
   const char* times[3] = {"1.000E+00", "1.000E+01", "1.000E+02"};
   for (int b = 0; b < 3; ++b) {
     const std::string& row = act[21 + b];
@@ -164,11 +164,8 @@ TEST(BatchRun, TwoMemberIngestionChainAtTwoAges) {
             (std::vector<std::string>{"Sr-90Ag_", "Sr-90Bg_", "End List", "EQUIVALENT DOSE"}));
   // Six source regions: L = 17 + 11 x 7 = 94.
   const double oracle[3][2][7] = {
-      {{3.77489e-11, 2.94668e-04, 1.58072e-01, 3.28223e-01, 9.10884e-02, 1.36816e-01, 7.14494e-01},
-       {8.64078e-12, 6.74499e-05, 3.61828e-02, 7.51309e-02, 2.08503e-02, 3.13175e-02, 1.63549e-01}},
-      {{0, 0, 1.45795e-08, 8.43800e-05, 9.71272e-03, 1.42593e-01, 1.52390e-01},
-       {0, 0, 1.34986e-08, 7.81241e-05, 8.99262e-03, 1.32021e-01, 1.41092e-01}},
-      {{0, 0, 0, 0, 5.47611e-04, 8.03955e-03, 8.58717e-03}, {0, 0, 0, 0, 5.47750e-04, 8.04159e-03, 8.58934e-03}}};
+#include "tests/torvale_program/chain_oracle.inc"
+  };
   for (int age = 0; age < 2; ++age) {
     const std::string stem = age == 0 ? "Sr-90Ag_" : "Sr-90Bg_";
     const auto act = read_lines(tree.at(stem + ".act"));

@@ -140,14 +140,10 @@ struct Reference {
   double x[3];
 };
 const Reference kSeries[] = {
-    {1, {0.6004955788122659, 0.36917319560532791, 0.02038105933157423}},
-    {5, {0.078081666001153294, 0.62358518047416733, 0.24956257802539397}},
-    {20, {3.7170318684126734e-05, 0.13845748505456218, 0.6802360977047357}},
+#include "tests/torvale_solver/expm_series.inc"
 };
 const Reference kRecycling[] = {
-    {1, {0.54542312737885712, 0.42236406705955104, 0.012411478868347162}},
-    {5, {0.24877790193685367, 0.53938719148398573, 0.11667232461512039}},
-    {20, {0.10821175429815307, 0.24006251620708724, 0.32204577553039943}},
+#include "tests/torvale_solver/expm_recycling.inc"
 };
 
 struct Pair {
@@ -221,7 +217,9 @@ TEST(Kinsolv, ParentAndDaughterSharingOneCompartmentFollowTheIngrowthFormula) {
   c.cont.X[1][blood] = 1.0;
   c.solve(run.ctx);
   // Closed form of oracle_expm.py: l2/(l2-l1) (exp(-(l1+r)t) - exp(-(l2+r)t)).
-  const double expected[] = {0.30529114611288538, 0.24116597090763911, 0.0030974008099340661};
+  const double expected[] = {
+#include "tests/torvale_solver/expm_ingrowth.inc"
+  };
   ASSERT_EQ(c.sink.act.size(), 8u);
   for (int k = 0; k < 3; ++k) {
     const Row& d = c.sink.act[2 * (k + 1) + 1];

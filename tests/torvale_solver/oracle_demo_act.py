@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Expected .ACT values of demo cases (adult intake, constant rates) from the matrix exponential.
 
-Run with /usr/bin/python3 (numpy, scipy) from this folder; writes data/demo_cases/expected.txt.
+Run with /usr/bin/python3 (numpy, scipy); writes data/demo_cases/expected.txt, or with --check
+recomputes it and compares.
 The model is built here from the model files in data/demo_cases (copies of the demo set):
 systemic file, GI-tract file, bladder file and f1 file, adult (7300 d) column. The absorption
 from the small-intestine contents is  f1 / (1 - f1) x (si_cont -> uli_cont), f1 capped at 0.99.
@@ -14,8 +15,17 @@ compartments whose name ends in "_x" (one character) with the name before it.
 Lines of expected.txt: "# case source regions...", then case member time, the value per
 source region and the retained activity.
 """
+import io
+import os
+import sys
+
 import numpy as np
 from scipy.linalg import expm
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from stored_values import store, finish  # noqa: E402
+
+os.chdir(os.path.dirname(os.path.abspath(__file__)))
 
 LN2 = 0.693147181
 YEAR, HOUR = 365.2425, 1.0 / 24.0
@@ -152,7 +162,7 @@ def solve(case, route, element, members, times, out):
 
 
 TIMES = [0.1, 1, 3, 10, 30, 100, 365, 1000, 3650, 10000]
-with open("data/demo_cases/expected.txt", "w") as out:
+with io.StringIO() as out:
     cs = [("Cs-137", LN2 / (30.08 * YEAR), 0.0)]
     print(solve("csj", "j", "Cs", cs, TIMES, out))
     print(solve("csg", "g", "Cs", cs, TIMES, out))
@@ -160,3 +170,5 @@ with open("data/demo_cases/expected.txt", "w") as out:
     print(solve("srg", "g", "Sr", sr, TIMES, out))
     print(solve("puh", "h", "Pu", [("Pu-239", LN2 / (24110 * YEAR), 0.0)], TIMES, out))
     print(solve("ig", "g", "I", [("I-131", LN2 / 8.0252, 0.0)], TIMES, out))
+    store(__file__, "data/demo_cases/expected.txt", out.getvalue())
+finish()

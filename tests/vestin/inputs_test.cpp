@@ -305,7 +305,10 @@ TEST_F(InputsTest, EnergyGridAndBetaSpectra) {
   h.st.lng_elec.af = {{1.0f}, {1.0f}, {0.0f}};
   ++counter;
   r = qiro::vestin::LngInteg(h.st, "bbi-gel ", "bbi-bas ", bf, 4.0e-4, counter, nuc);
-  EXPECT_NEAR(r, 1997.7246709, 1e-5 * r);
+  const double clipped =
+#include "tests/vestin/lnginteg_clipped.inc"
+      ;
+  EXPECT_NEAR(r, clipped, 1e-5 * r);
 }
 
 TEST_F(InputsTest, RespiratoryTablesAndTheirChecks) {

@@ -20,6 +20,7 @@ QIRO_ORACLE_DATA names another folder of the same layout (nuc, mis, saf, req), f
 installed tree's dat folder with requests of all ages.
 
   /usr/bin/python3 tests/vestin/oracle_demo_see.py            write the .inc
+  /usr/bin/python3 tests/vestin/oracle_demo_see.py --check    recompute it and compare
   /usr/bin/python3 tests/vestin/oracle_demo_see.py SEEDIR     also compare with the SEE files
                                                               VESTIN wrote in SEEDIR/<case>/
 """
@@ -31,6 +32,8 @@ import numpy as np
 from scipy.interpolate import CubicHermiteSpline
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+from stored_values import checking, finish, store  # noqa: E402
 DATA = os.environ.get("QIRO_ORACLE_DATA", os.path.join(HERE, "data", "demo_see"))
 J_PER_MEV = 1.602e-13
 SAF_E = [0.01, 0.015, 0.02, 0.03, 0.05, 0.1, 0.2, 0.5, 1.0, 1.5, 2.0, 4.0]
@@ -590,7 +593,8 @@ def main():
     bet = records(os.path.join(DATA, "nuc", "demo.bet"), 9)
     elec = read_lng(os.path.join(DATA, "saf", "AF_Elec.lng"))
     alph = read_lng(os.path.join(DATA, "saf", "AF_Alpha.lng"))
-    see_dir = sys.argv[1] if len(sys.argv) > 1 else None
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    see_dir = args[0] if args else None
     entries = []
     worst = 0
     for case, gamdos in CASES:
@@ -622,14 +626,16 @@ def main():
                 for (t, letter, s), v in sorted(rows.items()):
                     if kept(case, t, s):
                         entries.append((case, gamdos, fname, k, t, letter, s, v))
-    with open(os.path.join(HERE, "demo_see_expected.inc"), "w") as f:
-        f.write("// Written by oracle_demo_see.py: case, photon interpolation, SEE file, age position, target,\n"
-                "// row, source, SEE (Gy or Sv per nuclear transformation).\n")
-        for e in entries:
-            f.write('{"%s", "%s", "%s", %d, "%s", \'%s\', "%s", %.9e},\n' % e)
-    print("%d values written" % len(entries))
+    text = ("// Written by oracle_demo_see.py: case, photon interpolation, SEE file, age position, target,\n"
+            "// row, source, SEE (Gy or Sv per nuclear transformation).\n")
+    text += "".join('{"%s", "%s", "%s", %d, "%s", \'%s\', "%s", %.9e},\n' % e for e in entries)
+    store(__file__, "demo_see_expected.inc", text)
+    print("%d values %s" % (len(entries), "recomputed" if checking() else "written"))
     return worst
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    worst = main()
+    if worst:
+        sys.exit(worst)
+    finish()

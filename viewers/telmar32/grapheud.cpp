@@ -10,10 +10,11 @@ namespace qiro::telmar {
 
 namespace {
 
-bool number(const std::string& text, double& v) {
-  const std::string t = rtrim(text.substr(text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                                          : text.find_first_not_of(' ')));
-  if (t.empty()) return false;
+// A number filling the field (blanks around it allowed); false for a blank or other text.
+bool number(const std::string& field, double& v) {
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const std::string t = rtrim(field.substr(first));
   char* end = nullptr;
   v = std::strtod(t.c_str(), &end);
   return end == t.c_str() + t.size();

@@ -1,0 +1,82 @@
+// The shared readers the tabulators use: whole activity and compartment files, and the voiding
+// rates of the bladder model file.
+#include <gtest/gtest.h>
+
+#include "support/actread.h"
+#include "support/agetransfers.h"
+#include "tests/common/scratch.h"
+#include "tests/tabulators/fixtures.h"
+
+namespace {
+
+using qiro::actfile::FileKind;
+using qiro::actfile::TableFault;
+using qiro::testing::ScratchDir;
+using qiro::testing::write_file;
+
+TEST(ActTable, ColumnNamesIntakeTextsAndFaults) {
+  ScratchDir dir("rd", true);
+  tab_test::ActFixture s;
+  s.intake = "Sr                 3.0E-01";  // a stable element: blank half-life and unit
+  s.members = {"Sr", "Y"};
+  s.value = [](int m, int k, int j) { return 100.0 * m + 10.0 * k + j; };
+  tab_test::write_act("a.ACT", s);
+  auto t = qiro::actfile::read_table("a.ACT", FileKind::activity, 80);
+  ASSERT_TRUE(t && t->ok());
+  EXPECT_EQ(t->columnNames, (std::vector<std::string>{"UB_Cont", "LLI_Cont", "Retained"}));
+  EXPECT_EQ(t->head.intake.f1Text, "3.0E-01");
+  EXPECT_EQ(t->head.intake.nuclide, "Sr     ");
+  EXPECT_EQ(t->members, (std::vector<std::string>{"Sr     ", "Y      "}));
+  EXPECT_EQ(t->times, (std::vector<double>{0.0, 1.0, 10.0}));
+  EXPECT_EQ(t->value(2, 1, 2), 100.0f + 20.0f + 2.0f);
+  EXPECT_FALSE(t->extraRows);
+
+  s.intake = "I-131   8.0252   d  1.0E+00 5.0E+00 F E";
+  s.mode = 'h';
+  tab_test::write_act("h.ACT", s);
+  t = qiro::actfile::read_table("h.ACT", FileKind::activity, 80);
+  ASSERT_TRUE(t && t->ok());
+  EXPECT_EQ(t->head.intake.amadText, "5.0E+00");
+  EXPECT_EQ(t->head.intake.lungText, "F");
+  EXPECT_EQ(t->head.intake.lettersText, "F E");
+
+  s.writtenNumTim = 4;  // one block more than the file holds
+  tab_test::write_act("short.ACT", s);
+  t = qiro::actfile::read_table("short.ACT", FileKind::activity, 80);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->fault, TableFault::short_data);
+  EXPECT_FALSE(qiro::actfile::read_table("none.ACT", FileKind::activity, 80));
+}
+
+TEST(BladderRates, AgesRatesAndFaults) {
+  ScratchDir dir("rd", true);
+  const std::vector<std::string> head{"Bladder", "  2", "x", "x", "x", "  100 3 months", " 7300 Adult"};
+  struct Case {
+    std::vector<std::string> tail;
+    qiro::agetrans::Fault fault;
+  };
+  const std::vector<Case> cases{
+      {{"UB_Cont     Urine      2.0000E+01 1.2000E+01"}, qiro::agetrans::Fault::none},
+      {{"UB_Cont     Urine      2.0000E+01 x.2000E+01"}, qiro::agetrans::Fault::bad_rate},
+      {{"EOF Data"}, qiro::agetrans::Fault::no_transfer},
+      {{}, qiro::agetrans::Fault::ended_early},
+  };
+  for (const auto& c : cases) {
+    auto lines = head;
+    lines.insert(lines.end(), c.tail.begin(), c.tail.end());
+    write_file("b.bld", lines);
+    const auto r = qiro::agetrans::read_bladder_rates("b.bld", 20);
+    EXPECT_EQ(r.fault, c.fault);
+    if (r.ok()) {
+      EXPECT_EQ(r.ages, (std::vector<int>{100, 7300}));
+      EXPECT_EQ(r.rates, (std::vector<double>{20.0, 12.0}));
+      EXPECT_EQ(r.labels[1], "Adult   ");
+    }
+  }
+  write_file("c.bld", {"Bladder", " 21"});
+  EXPECT_EQ(qiro::agetrans::read_bladder_rates("c.bld", 20).fault, qiro::agetrans::Fault::bad_count);
+  write_file("d.bld", {"Bladder", "  2", "x", "x", "x", " 7300 Adult", "  100 3 months", "UB_Cont"});
+  EXPECT_EQ(qiro::agetrans::read_bladder_rates("d.bld", 20).fault, qiro::agetrans::Fault::bad_age);
+}
+
+}  // namespace
