@@ -255,7 +255,9 @@ TEST(BatchRun, FailedRunLeavesNoActivityFile) {
   EXPECT_EQ(tree.batch({"Cs-137  j A  0 s  1", record2("..\\..\\dat\\bio\\test"), " 7300"}), 1);
   for (const auto& e : sfs::directory_iterator(tree.work)) {
     const std::string n = e.path().filename().string();
-    if (n != "Cs137Aj_.act") EXPECT_EQ(n.find(".act"), std::string::npos) << n;
+    if (n != "Cs137Aj_.act") {
+      EXPECT_EQ(n.find(".act"), std::string::npos) << n;
+    }
     EXPECT_EQ(n.find(".$"), std::string::npos) << n;
     EXPECT_EQ(n.find(".pending"), std::string::npos) << n;
   }
