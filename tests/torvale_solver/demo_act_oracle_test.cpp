@@ -101,7 +101,7 @@ class Tree {
   }
   // Runs one batch case; returns the text of its activity file.
   std::string act(const std::string& job, const std::string& record1, const std::string& record4) const {
-    const int rc = run("bash '" + script() + "' '" + root_.string() + "' " + job + " '" + record1 +
+    const int rc = run("QIRO_PROGRAMS=torvale bash '" + script() + "' '" + root_.string() + "' " + job + " '" + record1 +
                        "' ' 7300' '" + record4 + "' > /dev/null 2>&1");
     if (rc != 0) return "";
     for (const auto& e : stdfs::directory_iterator(root_ / "wrk" / job))

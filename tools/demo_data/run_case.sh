@@ -13,6 +13,7 @@
 #   run_case.sh --install BUILD TREE
 #     installs the build folder BUILD into a new tree at TREE with cmake --install (CMAKE names
 #     the cmake to use), the tree a user gets.
+# QIRO_PROGRAMS names the programs to run (default: torvale vestin gundra).
 # Ends with status 1 when a program fails or a result file is missing.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../casedat.sh"
@@ -35,7 +36,7 @@ write_batch_case demo "Demo case" "${records[@]}"
 
 shopt -s nullglob nocaseglob
 status=0
-for program in torvale vestin gundra; do
+for program in ${QIRO_PROGRAMS:-torvale vestin gundra}; do
   [ -x "$tree/bin/$program" ] || break
   if ! "$tree/bin/$program" batch < /dev/null > "$program.console" 2>&1; then
     echo "$program failed in $work (see $program.console and the case log)"
