@@ -73,6 +73,127 @@ void FindPrefix(State& st) {
   fatal(st, "          GUNDRA execution is terminated.", Sink::screen);
 }
 
+namespace {
+
+// 1 and 2: who made the dose-rate file, then the directory lines of the program, its INI file,
+// the lung apportionment file and the activity file.
+void write_directory_lines(State& st, int k, TextWriter& drt) {
+  drt.write_line("This is GUNDRA dose rate file " + rtrim(st.DrtFile[k]));
+  drt.write_line(st.Banner);
+  LineChannel msg = channel_to(st.log), out = channel_to(drt);
+  std::string program = "gundra";
+  int ival = 0;
+  {
+    std::string name, path = st.Prefix + "bin\\gundra.exe";
+    GetDir(name, path, msg, 1, out, *st.con, "GUNDRA exe file was:", "path", program, ival);
+  }
+  if (fs::file_exists("GUNDRA.INI")) {
+    std::string name = "GUNDRA.INI", path;
+    GetDir(name, path, msg, 1, out, *st.con, "Local GUNDRA ini file: ", "dumy", program, ival);
+  } else {
+    std::string name, path = st.Prefix + "ini\\gundra.ini";
+    GetDir(name, path, msg, 1, out, *st.con, "Global GUNDRA ini file: ", "path", program, ival);
+  }
+  {
+    std::string name = "lungas.dat", path;
+    const bool local = fs::file_exists(name);
+    GetDir(name, path, msg, 1, out, *st.con, local ? "Local lung apportionment file:" : "Global lung apportionment file:",
+           local ? "dumy" : "ini", program, ival);
+  }
+  {
+    std::string path;
+    GetDir(st.ActFile[k], path, msg, 1, out, *st.con, "Activity file was: ", "dumy", program, ival);
+  }
+}
+
+// 3 to 11: a copy of the activity file's own head into the dose-rate file, and what the run
+// keeps of it (counts, intake, record layout; names from the first file).
+actfile::Head copy_head(State& st, int k, TextWriter& drt) {
+  drt.write_line("... Following info is from file " + pad(st.ActFile[k], 12) + ":");
+  auto head = actfile::read_head(st.ActFile[k], kMaxDirLines);
+  if (!head) {
+    fatal(st, " **** FATAL ERROR: input activity file " + st.ActFile[k] + " could not be opened. ****");
+  }
+  const actfile::Head& h = *head;
+  for (const auto& line : h.dirLines) {
+    if (h.fault == actfile::HeadFault::no_delimiter) break;
+    drt.write_line(pad(line, 80));
+  }
+  if (!h.ok()) head_fault(st, k, h);
+  if (k == 1) {
+    for (const auto& line : h.dirLines) {
+      if (line.compare(0, 3, "DEF") == 0) {
+        st.BioDefName = cols(line, 35, 12);
+        st.BioDefDate = cols(line, 58, 8);
+        break;
+      }
+    }
+  }
+  const actfile::Counts& c = h.counts;
+  check_limits(st, k, c);
+  drt.write_line(ff::fmt("(3I3,I5,I7,1X,A,A)", c.nTitle, c.nSOrg, c.nNuc, c.NumTim, c.ExpAge,
+                         std::string(1, c.InMode),
+                         k == 1 ? "  nTitle, nSOrg, nNuc, NumTim, ExpAge, InMode"
+                                : " nTitle, nSOrg, nNuc, NumTim, ExpAge, InMode"));
+  st.NumTim[k] = c.NumTim;
+  st.ExpAge[k] = static_cast<float>(c.ExpAge);
+  st.InMode = c.InMode;
+  if (k == 1) {
+    st.nSOrg = c.nSOrg;
+    st.nNuc = c.nNuc;
+  }
+  drt.write_line(pad(h.agesLine, 80));
+  drt.write_line(intake_line(h.intake, c.InMode));
+  st.F1[k] = h.intake.f1;
+  if (c.InMode == 'h') {
+    st.AMAD = h.intake.amad;
+    st.LungLetter = h.intake.lungLetter;
+    st.GroupLetter = h.intake.groupLetter;
+  }
+  for (const auto& t : h.titles) drt.write_line(pad(t, 80));
+  drt.write_line(ff::fmt("(I2,A)", c.nSOrg, " = number of source organs"));
+  drt.write_line("... End of info from file " + pad(st.ActFile[k], 12));
+  st.HdrCount[k] = h.hdrCount;
+  st.ActRecl = h.recl;
+  if (k == 1) {
+    for (int s = 1; s <= st.nSOrg; ++s) st.SrcName[s] = h.srcNames[s - 1];
+    for (int n = 1; n <= st.nNuc; ++n) st.NucName[n] = h.firstNuclides[n - 1];
+  }
+  return *head;
+}
+
+// A further activity file against the first: counts, source names and nuclides. Returns the
+// number of messages written (the run goes on to find more).
+int cross_check(State& st, int k, const actfile::Head& h) {
+  int errors = 0;
+  const actfile::Counts& c = h.counts;
+  if (c.nSOrg != st.nSOrg || c.nNuc != st.nNuc) {
+    ++errors;
+    both(st, ff::fmt("(/,' **** FATAL ERROR in header of activity file ',A,': Number of',/,6X,'source organs or "
+                     "nuclides (',I2,',',I2,') did not match those (',I2,',',I2,')',/,6X,'in header of first "
+                     "activity file, ',A,'.',/,6X,'Program will continue reading to find more errors. ****')",
+                     st.ActFile[k], c.nSOrg, c.nNuc, st.nSOrg, st.nNuc, st.ActFile[1]));
+  }
+  for (int j = 1; j <= st.nSOrg; ++j) {
+    const std::string mine = j <= c.nSOrg ? h.srcNames[j - 1] : std::string(8, ' ');
+    if (mine != st.SrcName[j]) {
+      ++errors;
+      name_mismatch(st, k, "Source organ", mine, st.SrcName[j], 8);
+    }
+  }
+  for (int n = 1; n <= st.nNuc; ++n) {
+    const std::string mine = n <= c.nNuc ? h.firstNuclides[n - 1] : std::string(7, ' ');
+    if (mine != st.NucName[n]) {
+      ++errors;
+      std::string a = std::string(" ") + mine, b = std::string(" ") + st.NucName[n];
+      name_mismatch(st, k, "Source organ", a, b, 8);
+    }
+  }
+  return errors;
+}
+
+}  // namespace
+
 void CkAct(State& st) {
   FindPrefix(st);
   int errors = 0;
@@ -81,113 +202,10 @@ void CkAct(State& st) {
     if (!drt.is_open()) {
       fatal(st, " **** FATAL ERROR: dose rate output file " + st.DrtFile[k] + " could not be created. ****");
     }
-    // 1. Who made the file.
-    drt.write_line("This is GUNDRA dose rate file " + rtrim(st.DrtFile[k]));
-    drt.write_line(st.Banner);
-    // 2. Directory lines.
-    LineChannel msg = channel_to(st.log), out = channel_to(drt);
-    std::string program = "gundra";
-    int ival = 0;
-    {
-      std::string name, path = st.Prefix + "bin\\gundra.exe";
-      GetDir(name, path, msg, 1, out, *st.con, "GUNDRA exe file was:", "path", program, ival);
-    }
-    if (fs::file_exists("GUNDRA.INI")) {
-      std::string name = "GUNDRA.INI", path;
-      GetDir(name, path, msg, 1, out, *st.con, "Local GUNDRA ini file: ", "dumy", program, ival);
-    } else {
-      std::string name, path = st.Prefix + "ini\\gundra.ini";
-      GetDir(name, path, msg, 1, out, *st.con, "Global GUNDRA ini file: ", "path", program, ival);
-    }
-    {
-      std::string name = "lungas.dat", path;
-      const bool local = fs::file_exists(name);
-      GetDir(name, path, msg, 1, out, *st.con, local ? "Local lung apportionment file:" : "Global lung apportionment file:",
-             local ? "dumy" : "ini", program, ival);
-    }
-    {
-      std::string path;
-      GetDir(st.ActFile[k], path, msg, 1, out, *st.con, "Activity file was: ", "dumy", program, ival);
-    }
-    // 3 to 10. A copy of the activity file's own head.
-    drt.write_line("... Following info is from file " + pad(st.ActFile[k], 12) + ":");
-    auto head = actfile::read_head(st.ActFile[k], kMaxDirLines);
-    if (!head) {
-      fatal(st, " **** FATAL ERROR: input activity file " + st.ActFile[k] + " could not be opened. ****");
-    }
-    const actfile::Head& h = *head;
-    for (const auto& line : h.dirLines) {
-      if (h.fault == actfile::HeadFault::no_delimiter) break;
-      drt.write_line(pad(line, 80));
-    }
-    if (!h.ok()) head_fault(st, k, h);
-    if (k == 1) {
-      for (const auto& line : h.dirLines) {
-        if (line.compare(0, 3, "DEF") == 0) {
-          st.BioDefName = cols(line, 35, 12);
-          st.BioDefDate = cols(line, 58, 8);
-          break;
-        }
-      }
-    }
-    const actfile::Counts& c = h.counts;
-    check_limits(st, k, c);
-    drt.write_line(ff::fmt("(3I3,I5,I7,1X,A,A)", c.nTitle, c.nSOrg, c.nNuc, c.NumTim, c.ExpAge,
-                           std::string(1, c.InMode),
-                           k == 1 ? "  nTitle, nSOrg, nNuc, NumTim, ExpAge, InMode"
-                                  : " nTitle, nSOrg, nNuc, NumTim, ExpAge, InMode"));
-    st.NumTim[k] = c.NumTim;
-    st.ExpAge[k] = static_cast<float>(c.ExpAge);
-    st.InMode = c.InMode;
-    if (k == 1) {
-      st.nSOrg = c.nSOrg;
-      st.nNuc = c.nNuc;
-    }
-    drt.write_line(pad(h.agesLine, 80));
-    drt.write_line(intake_line(h.intake, c.InMode));
-    st.F1[k] = h.intake.f1;
-    if (c.InMode == 'h') {
-      st.AMAD = h.intake.amad;
-      st.LungLetter = h.intake.lungLetter;
-      st.GroupLetter = h.intake.groupLetter;
-    }
-    for (const auto& t : h.titles) drt.write_line(pad(t, 80));
-    drt.write_line(ff::fmt("(I2,A)", c.nSOrg, " = number of source organs"));
-    drt.write_line("... End of info from file " + pad(st.ActFile[k], 12));
-    // 11. Record layout and names.
-    st.HdrCount[k] = h.hdrCount;
-    st.ActRecl = h.recl;
-    if (k == 1) {
-      for (int s = 1; s <= st.nSOrg; ++s) st.SrcName[s] = h.srcNames[s - 1];
-      for (int n = 1; n <= st.nNuc; ++n) st.NucName[n] = h.firstNuclides[n - 1];
-    }
+    write_directory_lines(st, k, drt);
+    const actfile::Head h = copy_head(st, k, drt);
     drt.close();
-
-    // Cross-checks against the first file.
-    if (k >= 2) {
-      if (c.nSOrg != st.nSOrg || c.nNuc != st.nNuc) {
-        ++errors;
-        both(st, ff::fmt("(/,' **** FATAL ERROR in header of activity file ',A,': Number of',/,6X,'source organs or "
-                         "nuclides (',I2,',',I2,') did not match those (',I2,',',I2,')',/,6X,'in header of first "
-                         "activity file, ',A,'.',/,6X,'Program will continue reading to find more errors. ****')",
-                         st.ActFile[k], c.nSOrg, c.nNuc, st.nSOrg, st.nNuc, st.ActFile[1]));
-      }
-      for (int j = 1; j <= st.nSOrg; ++j) {
-        const std::string mine = j <= c.nSOrg ? h.srcNames[j - 1] : std::string(8, ' ');
-        if (mine != st.SrcName[j]) {
-          ++errors;
-          name_mismatch(st, k, "Source organ", mine, st.SrcName[j], 8);
-        }
-      }
-      for (int n = 1; n <= st.nNuc; ++n) {
-        const std::string mine = n <= c.nNuc ? h.firstNuclides[n - 1] : std::string(7, ' ');
-        if (mine != st.NucName[n]) {
-          ++errors;
-          std::string a = std::string(" ") + mine, b = std::string(" ") + st.NucName[n];
-          name_mismatch(st, k, "Source organ", a, b, 8);
-        }
-      }
-    }
+    if (k >= 2) errors += cross_check(st, k, h);
   }
   if (errors > 0) {
     fatal(st, "\n **** One or more FATAL ERRORS in headers of activity files occurred.\n      Program is being stopped. ****\n");

@@ -164,9 +164,11 @@ void SeeNames(State& st) {
   }
 }
 
-void CkSEE(State& st) {
-  to_log(st, " Reading headers of SEE files and checking for consistency ...");
-  // Part A: the first SEE file.
+namespace {
+
+// Part A: the first SEE file sets the quantity, the table type, the ages, the regions and their
+// masses of the run; its header goes into every dose-rate file.
+void first_see_file(State& st) {
   const seefile::Header h1 = seefile::read_header(st.SeeFile[1], limits());
   if (!h1.ok()) header_fault(st, 1, h1);
   const std::vector<std::string> copy1 = header_copy(st, 1, h1, true);
@@ -211,57 +213,60 @@ void CkSEE(State& st) {
   }
   st.HdrLines[1] = h1.hdrLines;
   append_to_drt_files(st, copy1);
+}
 
-  // Part B: the further SEE files against the first.
-  if (st.nNuc > 1) {
-    int errors = 0;
-    const std::string name1 = rtrim(st.SeeFile[1]);
-    for (int j = 2; j <= st.nNuc; ++j) {
-      const seefile::Header h = seefile::read_header(st.SeeFile[j], limits());
-      if (!h.ok()) header_fault(st, j, h);
-      const std::string name = rtrim(st.SeeFile[j]);
-      const std::string dq = rtrim(LowStr(h.doseQ).substr(0, 15)), tt = rtrim(LowStr(h.tabType).substr(0, 10));
-      st.NucName[j] = pad(h.nuclide, 7);
-      set_flags(st, j, h);
-      st.HdrLines[j] = h.hdrLines;
-      if (dq != st.DoseQ || tt != st.TabType || h.nAge != st.nSeeAge || h.nSrc != st.nSeeSrc ||
-          h.srcPerPage != st.SrcPerPage || h.pagesPerAge != st.PagesPerAge || h.nTgt != st.nTgt) {
-        to_log(st, " " + dq + " " + st.DoseQ);
+// Part B: every further SEE file against the first (all differences are reported, then the run
+// stops); each header is added to the dose-rate files.
+void further_see_files(State& st) {
+  int errors = 0;
+  const std::string name1 = rtrim(st.SeeFile[1]);
+  for (int j = 2; j <= st.nNuc; ++j) {
+    const seefile::Header h = seefile::read_header(st.SeeFile[j], limits());
+    if (!h.ok()) header_fault(st, j, h);
+    const std::string name = rtrim(st.SeeFile[j]);
+    const std::string dq = rtrim(LowStr(h.doseQ).substr(0, 15)), tt = rtrim(LowStr(h.tabType).substr(0, 10));
+    st.NucName[j] = pad(h.nuclide, 7);
+    set_flags(st, j, h);
+    st.HdrLines[j] = h.hdrLines;
+    if (dq != st.DoseQ || tt != st.TabType || h.nAge != st.nSeeAge || h.nSrc != st.nSeeSrc ||
+        h.srcPerPage != st.SrcPerPage || h.pagesPerAge != st.PagesPerAge || h.nTgt != st.nTgt) {
+      to_log(st, " " + dq + " " + st.DoseQ);
+      ++errors;
+      both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,':  it did not',/,6X,'match header of first "
+                       "SEE file, ',A,'.  Dose quantity,',/,6X,'table type, # of ages, # of source organs, # of "
+                       "target organs, # of',/,6X,'source organs/page, # of pages/age were, respectively:',/,6X,'\"',"
+                       "A15,'\"  \"',A10,'\"',5I4,/,6X,'\"',A15,'\"  \"',A10,'\"',5I4,/,6X,'Program will continue "
+                       "reading to find more errors. ****')",
+                       name, name1, pad(dq, 15), pad(tt, 10), h.nAge, h.nSrc, h.nTgt, h.srcPerPage, h.pagesPerAge, pad(st.DoseQ, 15),
+                       pad(st.TabType, 10), st.nSeeAge, st.nSeeSrc, st.nTgt, st.SrcPerPage, st.PagesPerAge));
+    }
+    // Names and masses: compared as far as both files hold them.
+    Arr<std::string, 6> ages;
+    for (int g = 1; g <= 6; ++g) ages[g] = std::string(20, ' ');
+    for (int i = 1; i <= h.nAge; ++i) ages[slot(i, h.nAge)] = h.ageNames[i - 1];
+    for (int i = 1; i <= st.nSeeAge; ++i) {
+      const int g = slot(i, st.nSeeAge);
+      if (ages[g] != st.SeeAgeNam[g]) {
         ++errors;
-        both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,':  it did not',/,6X,'match header of first "
-                         "SEE file, ',A,'.  Dose quantity,',/,6X,'table type, # of ages, # of source organs, # of "
-                         "target organs, # of',/,6X,'source organs/page, # of pages/age were, respectively:',/,6X,'\"',"
-                         "A15,'\"  \"',A10,'\"',5I4,/,6X,'\"',A15,'\"  \"',A10,'\"',5I4,/,6X,'Program will continue "
-                         "reading to find more errors. ****')",
-                         name, name1, pad(dq, 15), pad(tt, 10), h.nAge, h.nSrc, h.nTgt, h.srcPerPage, h.pagesPerAge, pad(st.DoseQ, 15),
-                         pad(st.TabType, 10), st.nSeeAge, st.nSeeSrc, st.nTgt, st.SrcPerPage, st.PagesPerAge));
+        both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': age name',/,6X,'\"',A20,'\" did not "
+                         "match corresponding age name',/,6X,'\"',A20,'\" of first SEE file, ',A,'.',/,6X,'Program "
+                         "will continue reading to find more errors. ****')",
+                         name, ages[g], st.SeeAgeNam[g], name1));
       }
-      // Names and masses: compared as far as both files hold them.
-      Arr<std::string, 6> ages;
-      for (int g = 1; g <= 6; ++g) ages[g] = std::string(20, ' ');
-      for (int i = 1; i <= h.nAge; ++i) ages[slot(i, h.nAge)] = h.ageNames[i - 1];
-      for (int i = 1; i <= st.nSeeAge; ++i) {
-        const int g = slot(i, st.nSeeAge);
-        if (ages[g] != st.SeeAgeNam[g]) {
-          ++errors;
-          both(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': age name',/,6X,'\"',A20,'\" did not "
-                           "match corresponding age name',/,6X,'\"',A20,'\" of first SEE file, ',A,'.',/,6X,'Program "
-                           "will continue reading to find more errors. ****')",
-                           name, ages[g], st.SeeAgeNam[g], name1));
-        }
-      }
-      errors += CompareRegions(st, h, true, name, name1);
-      errors += CompareRegions(st, h, false, name, name1);
-      append_to_drt_files(st, header_copy(st, j, h, false));
     }
-    if (errors > 0) {
-      fatal(st, "\n **** One or more FATAL ERRORS in headers of SEE files occurred.\n      Program is being stopped. ****\n");
-    }
-    iscreen(st, " Headers in all SEE files matched OK.");
-    to_log(st, " Headers in all SEE files matched OK.");
+    errors += CompareRegions(st, h, true, name, name1);
+    errors += CompareRegions(st, h, false, name, name1);
+    append_to_drt_files(st, header_copy(st, j, h, false));
   }
+  if (errors > 0) {
+    fatal(st, "\n **** One or more FATAL ERRORS in headers of SEE files occurred.\n      Program is being stopped. ****\n");
+  }
+  iscreen(st, " Headers in all SEE files matched OK.");
+  to_log(st, " Headers in all SEE files matched OK.");
+}
 
-  // Part C: row letters and the LET class.
+// Part C: the row letters of every nuclide and the LET class of the run.
+void let_classes(State& st) {
   int lowPresent = 0, hiPresent = 0;
   for (int n = 1; n <= st.nNuc; ++n) {
     st.LowFlag[n] = st.HighFlag[n] = 'n';
@@ -306,6 +311,15 @@ void CkSEE(State& st) {
                      "'should have values of 0 or 1 ****')",
                      lowPresent, hiPresent));
   }
+}
+
+}  // namespace
+
+void CkSEE(State& st) {
+  to_log(st, " Reading headers of SEE files and checking for consistency ...");
+  first_see_file(st);
+  if (st.nNuc > 1) further_see_files(st);
+  let_classes(st);
 }
 
 }  // namespace qiro::gundra

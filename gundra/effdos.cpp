@@ -71,81 +71,102 @@ bool GT2Sig(float A, float B) {
   return a.digits > b.digits;
 }
 
-void EffDos(State& st, int k, float& MaxWtDose, float& MaxRemDose, std::string& MaxWtOrg, std::string& MaxRemOrg,
-            float& TEnd, float& TGen) {
-  const int N = st.NumTim[k];
-  // 1. LET-weighted dose rates.
-  std::vector<std::vector<float>> DRH(st.nTgt + 1, std::vector<float>(N + 1, 0.0f));
+namespace {
+
+// What the steps of EffDos hand on: the LET-weighted dose rates, the lower-cased target names,
+// the targets left to the respiratory-tract model, the remainder list and its rule.
+struct EffWork {
+  int N = 0;
+  std::vector<std::vector<float>> DRH;
+  std::vector<std::string> low;
+  std::vector<bool> passed;
+  std::vector<int> remList;  // targets of the remainder list; 0 stands for "H50ET"
+  int maxRemPos = 0;
+  bool split = false;
+};
+
+// 1. LET-weighted dose rates.
+void weighted_rates(const State& st, EffWork& w) {
+  const int N = w.N;
+  w.DRH.assign(st.nTgt + 1, std::vector<float>(N + 1, 0.0f));
   for (int t = 1; t <= st.nTgt; ++t)
     for (int i = 1; i <= N; ++i) {
       if (st.SeeKind == "HIGH LET")
-        DRH[t][i] = 20.0f * st.DR[2][i][t];
+        w.DRH[t][i] = 20.0f * st.DR[2][i][t];
       else if (st.SeeKind == "BOTH LET")
-        DRH[t][i] = st.DR[1][i][t] + 20.0f * st.DR[2][i][t];
+        w.DRH[t][i] = st.DR[1][i][t] + 20.0f * st.DR[2][i][t];
       else
-        DRH[t][i] = st.DR[1][i][t];
+        w.DRH[t][i] = st.DR[1][i][t];
     }
+}
 
-  // 2. Start values.
-  std::vector<int> remList;  // targets of the remainder list; 0 stands for "H50ET"
-  int maxRemPos = 0;
+// 2. Start values: the lung regions' committed doses when the respiratory-tract model is on.
+void start_values(State& st, EffWork& w) {
   if (st.LungFlag) {
-    remList.push_back(0);
-    MaxRemDose = st.LRDose[1];
-    MaxRemOrg = "H50ET";
-    maxRemPos = 1;
-    MaxWtDose = st.LRDose[2];
-    MaxWtOrg = "Lung_66";
+    w.remList.push_back(0);
+    st.MaxRemDose = st.LRDose[1];
+    st.MaxRemOrg = "H50ET";
+    w.maxRemPos = 1;
+    st.MaxWtDose = st.LRDose[2];
+    st.MaxWtOrg = "Lung_66";
   } else {
-    MaxRemDose = 0.0f;
-    MaxRemOrg = "none";
-    MaxWtDose = 0.0f;
-    MaxWtOrg = "none";
+    st.MaxRemDose = 0.0f;
+    st.MaxRemOrg = "none";
+    st.MaxWtDose = 0.0f;
+    st.MaxWtOrg = "none";
   }
+}
 
-  // 3. Upper ends of the integrals.
-  TEnd = st.IntAge - st.ExpAge[k];
-  TGen = st.IntAge - st.ExpAge[k];
-  if (st.ExpAge[k] > st.AdultAge) TEnd = st.AdultPeriod;
+// 3. Upper ends of the integrals.
+void integral_ends(State& st, int k) {
+  st.TEnd = st.IntAge - st.ExpAge[k];
+  st.TGen = st.IntAge - st.ExpAge[k];
+  if (st.ExpAge[k] > st.AdultAge) st.TEnd = st.AdultPeriod;
+}
 
-  // 4. Committed doses and the largest weighted and remainder organs.
-  std::vector<std::string> low(st.nTgt + 1);
-  std::vector<bool> passed(st.nTgt + 1, false);
+// 4. Committed doses and the largest weighted and remainder organs; the remainder rule.
+void committed_doses(State& st, EffWork& w) {
+  const int N = w.N;
+  w.low.assign(st.nTgt + 1, "");
+  w.passed.assign(st.nTgt + 1, false);
   for (int t = 1; t <= st.nTgt; ++t) {
-    low[t] = LowCase(st.TgtName[t]);
-    passed[t] = st.LungFlag && RegionOf(st, low[t]).r != 0;
+    w.low[t] = LowCase(st.TgtName[t]);
+    w.passed[t] = st.LungFlag && RegionOf(st, w.low[t]).r != 0;
   }
   float colon = 0.0f;
   bool skip = false;
   for (int t = 1; t <= st.nTgt; ++t) {
-    if (passed[t]) continue;
-    const Role role = RoleOf(low[t]);
+    if (w.passed[t]) continue;
+    const Role role = RoleOf(w.low[t]);
     if (!role.weighted && !role.remainder && role.colon == 0) continue;
-    Series s = make_series(st, N, &DRH[t][1]);
-    const float V = Committed(st, s, TEnd, skip, rtrim(low[t]));
+    Series s = make_series(st, N, &w.DRH[t][1]);
+    const float V = Committed(st, s, st.TEnd, skip, rtrim(w.low[t]));
     if (role.colon == 1) colon += 0.568f * V;
     if (role.colon == 2) colon += 0.432f * V;
-    if (role.weighted && GT2Sig(V, MaxWtDose)) {
-      MaxWtDose = V;
-      MaxWtOrg = low[t];
+    if (role.weighted && GT2Sig(V, st.MaxWtDose)) {
+      st.MaxWtDose = V;
+      st.MaxWtOrg = w.low[t];
     }
     if (role.remainder) {
-      if (static_cast<int>(remList.size()) >= kMaxRem) too_many_remainder(st, static_cast<int>(remList.size()) + 1);
-      remList.push_back(t);
-      if (GT2Sig(V, MaxRemDose)) {
-        MaxRemDose = V;
-        MaxRemOrg = low[t];
-        maxRemPos = static_cast<int>(remList.size());
+      if (static_cast<int>(w.remList.size()) >= kMaxRem) too_many_remainder(st, static_cast<int>(w.remList.size()) + 1);
+      w.remList.push_back(t);
+      if (GT2Sig(V, st.MaxRemDose)) {
+        st.MaxRemDose = V;
+        st.MaxRemOrg = w.low[t];
+        w.maxRemPos = static_cast<int>(w.remList.size());
       }
     }
   }
-  if (GT2Sig(colon, MaxWtDose)) {
-    MaxWtDose = colon;
-    MaxWtOrg = "Colon";
+  if (GT2Sig(colon, st.MaxWtDose)) {
+    st.MaxWtDose = colon;
+    st.MaxWtOrg = "Colon";
   }
-  const bool split = GT2Sig(MaxRemDose, MaxWtDose);
+  w.split = GT2Sig(st.MaxRemDose, st.MaxWtDose);
+}
 
-  // 5. Rates at every time.
+// 5. The effective and remainder dose rates at every time.
+void effective_rates(State& st, int k, const EffWork& w) {
+  const int N = w.N;
   for (int i = 1; i <= N; ++i) {
     float eff = 0.0f;
     const float a = st.ExpAge[k] + st.Time[i];
@@ -158,9 +179,9 @@ void EffDos(State& st, int k, float& MaxWtDose, float& MaxRemDose, std::string& 
     }
     float ovary = 0.0f, testis = 0.0f;
     for (int t = 1; t <= st.nTgt; ++t) {
-      if (passed[t]) continue;
-      const Role role = RoleOf(low[t]);
-      const float h = DRH[t][i];
+      if (w.passed[t]) continue;
+      const Role role = RoleOf(w.low[t]);
+      const float h = w.DRH[t][i];
       eff += role.weight * h;
       if (role.gonad == 1) ovary = h;
       if (role.gonad == 2) testis = h;
@@ -174,18 +195,18 @@ void EffDos(State& st, int k, float& MaxWtDose, float& MaxRemDose, std::string& 
     eff += 0.20f * G;
     float rem = 0.0f;
     if (!rate.empty()) {
-      if (split) {
+      if (w.split) {
         if (rate.size() == 1) {
           rem = rate[0];
         } else {
           float sm = 0.0f, smr = 0.0f;
           for (std::size_t e = 0; e < rate.size(); ++e) {
-            if (static_cast<int>(e) + 1 == maxRemPos) continue;
+            if (static_cast<int>(e) + 1 == w.maxRemPos) continue;
             smr += mass[e] * rate[e];
             sm += mass[e];
           }
-          if (sm <= 0.0f) zero_mass(st, "other than " + rtrim(MaxRemOrg));
-          rem = 0.5f * smr / sm + 0.5f * rate[maxRemPos - 1];
+          if (sm <= 0.0f) zero_mass(st, "other than " + rtrim(st.MaxRemOrg));
+          rem = 0.5f * smr / sm + 0.5f * rate[w.maxRemPos - 1];
         }
       } else {
         float sm = 0.0f, smr = 0.0f;
@@ -201,6 +222,18 @@ void EffDos(State& st, int k, float& MaxWtDose, float& MaxRemDose, std::string& 
     st.RemRate[i] = rem;
     st.EffRate[i] = eff;
   }
+}
+
+}  // namespace
+
+void EffDos(State& st, int k) {
+  EffWork w;
+  w.N = st.NumTim[k];
+  weighted_rates(st, w);
+  start_values(st, w);
+  integral_ends(st, k);
+  committed_doses(st, w);
+  effective_rates(st, k, w);
 }
 
 void CkRemMass(State& st) {

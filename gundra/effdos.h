@@ -12,9 +12,9 @@ namespace qiro::gundra {
 // True when A is greater than B at two significant digits (both non-negative).
 bool GT2Sig(float A, float B);
 
-// Sets EffRate, RemRate and the remainder-rule facts for activity file k, and TEnd, TGen.
-void EffDos(State& st, int k, float& MaxWtDose, float& MaxRemDose, std::string& MaxWtOrg, std::string& MaxRemOrg,
-            float& TEnd, float& TGen);
+// Sets EffRate, RemRate, the remainder-rule facts (MaxWtDose, MaxRemDose, MaxWtOrg, MaxRemOrg)
+// and TEnd, TGen of the state for activity file k.
+void EffDos(State& st, int k);
 
 // Set-up check: the remainder organs present, with the extrathoracic region when the regional
 // lung doses are formed, have a positive total mass in every age group the run uses.

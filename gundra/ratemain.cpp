@@ -89,7 +89,7 @@ void MainLoop(State& st) {
     }
     act.close();
     if (st.LungFlag) LungDos(st, k, st.TEnd);
-    EffDos(st, k, st.MaxWtDose, st.MaxRemDose, st.MaxWtOrg, st.MaxRemOrg, st.TEnd, st.TGen);
+    EffDos(st, k);
     DrtOut(st, k, st.MaxWtDose, st.MaxRemDose, st.MaxWtOrg, st.MaxRemOrg, st.TEnd, st.TGen);
     if (st.BatchRun) DbOut(st, k, st.TEnd);
   }

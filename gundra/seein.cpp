@@ -76,12 +76,7 @@ std::string TabFmt(char Letter, const std::string& Label, const float* Values, c
   (void)Label;
   (void)Kind;
   std::string row;
-  for (int j = 0; j < Last - First + 1; ++j) {
-    if (Values[j] == 0.0f)
-      row += " 0.0      ";
-    else
-      row += ff::fmt("(1P,E10.3)", Values[j]);
-  }
+  for (int j = 0; j < Last - First + 1; ++j) row += seefile::value_field(Values[j]);
   return row;
 }
 

@@ -188,4 +188,9 @@ long find_anchor(RecordFile& file, int maxRecords) {
   return 0;
 }
 
+std::string value_field(float v) {
+  if (v == 0.0f) return " 0.0      ";
+  return ff::fmt("(1P,E10.3)", v);
+}
+
 }  // namespace qiro::seefile

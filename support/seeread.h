@@ -84,4 +84,9 @@ RowFault read_row(RecordFile& file, long recno, int nValues, Row& row);
 // "File with standard names"; 0 when none lies within the first maxRecords records.
 long find_anchor(RecordFile& file, int maxRecords);
 
+// One SEE value in its 10-column table field: a non-zero value as 1P,E10.3 (1.234E-05); exactly
+// zero as "0.0" right-aligned in 4 columns, then 6 blanks, as the dose-rate files write theirs.
+// read_row reads that field and the older right-aligned "       0.0" alike.
+std::string value_field(float v);
+
 }  // namespace qiro::seefile

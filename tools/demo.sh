@@ -10,6 +10,8 @@
 # ./build, or $QIRO_DEMO_BUILD when set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/casedat.sh
+crlf() { printf '%s\r\n' "$@"; }
 src=$(pwd)
 
 run_only=0
@@ -91,17 +93,14 @@ rm -f -- RSKRSK.RS[K] \$externl.di[r] "${job}X".*
 # the four records of the case (biokinetic folder from QIROMENU.INI, as the menu takes it).
 bio_folder=$(sed -n 2p "$prefix/ini/QIROMENU.INI" | tr -d '\r' | sed 's/ *$//')
 bio_path="..\\..\\dat$bio_folder"
-crlf() { printf '%s\r\n' "$@"; }
-crlf "$job" > '$BATCH.DIR'
 amad=" 0.0E+00"
-crlf "$(printf 'Case =%-6s%-7s %s %s%3d %s%3d%s %s%6.3f %-8s' ' 1' "$nuclide" "$route" "$dose" \
-        "$chain_length" "$kinetics" "${#ages[@]}" "$exposure" ' ' 0 '')" > "$job.out"
-{
-  crlf "$(printf '%-7s %s %s%3d %s%3d' "$nuclide" "$route" "$dose" "$chain_length" "$kinetics" "${#ages[@]}")"
-  crlf "$(printf '%-33s%-9s%-9s%s' "$bio_path" '' '' "$bio_path")"
-  crlf "$(printf '%5d' "${ages[@]}")"
-  crlf "$(printf '%s %s%8s %-8s' "$exposure" ' ' "$amad" '')"
-} > '$casedat.inp'
+write_batch_case "$job" \
+  "$(printf 'Case =%-6s%-7s %s %s%3d %s%3d%s %s%6.3f %-8s' ' 1' "$nuclide" "$route" "$dose" \
+       "$chain_length" "$kinetics" "${#ages[@]}" "$exposure" ' ' 0 '')" \
+  "$(printf '%-7s %s %s%3d %s%3d' "$nuclide" "$route" "$dose" "$chain_length" "$kinetics" "${#ages[@]}")" \
+  "$(printf '%-33s%-9s%-9s%s' "$bio_path" '' '' "$bio_path")" \
+  "$(printf '%5d' "${ages[@]}")" \
+  "$(printf '%s %s%8s %-8s' "$exposure" ' ' "$amad" '')"
 
 echo
 echo "Demo case: $nuclide, ingestion, ages ${ages[*]} days, absorbed dose (job $job)"

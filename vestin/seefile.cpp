@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "support/messages.h"
+#include "support/seeread.h"
 
 #include "platform/fortran_format.h"
 #include "platform/paths.h"
@@ -51,18 +52,6 @@ bool valid_extension(std::string& ext) {
 
 std::string record80(std::string_view text) { return marked(text, 80, '.'); }
 
-std::string see_field(float v) {
-  if (v == 0.0f) return "       0.0";
-  char b[32];
-  std::snprintf(b, sizeof b, "%.3E", static_cast<double>(v));
-  std::string s = b;
-  // Fortran drops the "E" of a three-digit exponent.
-  auto pos = s.find('E');
-  if (pos != std::string::npos && s.size() - pos - 2 >= 3) s.erase(pos, 1);
-  if (s.size() > 10) return std::string(10, '*');
-  return std::string(10 - s.size(), ' ') + s;
-}
-
 std::string row_letters(const Nuclide& nuc, std::string_view table_type) {
   const auto& f = nuc.flags;
   std::string t = rtrim(lower(table_type));
@@ -92,7 +81,7 @@ std::string row_letters(const Nuclide& nuc, std::string_view table_type) {
 
 std::string PrTab(const State& st, char letter, int t, const std::vector<float>& values) {
   std::string row = pad(st.std.tgt_w[t], 8) + " " + letter;
-  for (float v : values) row += see_field(v);
+  for (float v : values) row += qiro::seefile::value_field(v);
   row = pad(row, 80);
   if (row[79] == ' ') row[79] = '0';
   return row;

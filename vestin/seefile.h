@@ -21,8 +21,6 @@ std::string PrTab(const State& st, char letter, int t, const std::vector<float>&
 
 // The row letters written per target for a nuclide and table type.
 std::string row_letters(const Nuclide& nuc, std::string_view table_type);
-// A value in a 10-column field: 1.234E-05 right-aligned, "0.0" and six blanks for zero.
-std::string see_field(float v);
 // The text padded to 79 columns with "." in column 80.
 std::string record80(std::string_view text);
 

@@ -56,6 +56,15 @@ inline void write_file(const std::filesystem::path& p, const std::vector<std::st
   for (const auto& l : lines) out << l << "\r\n";
 }
 
+// The batch runner's files for one case in the work folder: $BATCH.DIR with the job name, the
+// job log <job>.out with its first line, and the case records in $casedat.inp.
+inline void write_batch_case(const std::filesystem::path& work, const std::string& job, const std::string& log_line,
+                             const std::vector<std::string>& casedat) {
+  write_file(work / "$BATCH.DIR", {job});
+  write_file(work / (job + ".out"), {log_line});
+  write_file(work / "$casedat.inp", casedat);
+}
+
 // The bytes of a file ("" when it cannot be read).
 inline std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

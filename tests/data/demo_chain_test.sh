@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # One batch case per intake route through the built programs on the demo data set, in a tree
-# laid out as cmake --install lays it (short root: INI values hold 64 characters).
-#   demo_chain_test.sh SOURCE_DIR TORVALE VESTIN GUNDRA
+# installed by cmake --install (short root: INI values hold 64 characters).
+#   demo_chain_test.sh SOURCE_DIR BUILD_DIR CMAKE
 set -euo pipefail
-src=$1
-shift
-tree=$(mktemp -d /tmp/qiro.XXXXXX)
-trap 'rm -rf "$tree"' EXIT
+src=$1 build=$2
+export CMAKE=$3
+base=$(mktemp -d /tmp/qiro.XXXXXX)
+trap 'rm -rf "$base"' EXIT
+tree=$base/t
 run=$src/tools/demo_data/run_case.sh
-bash "$run" --make-tree "$src" "$tree" "$@"
+bash "$run" --install "$build" "$tree"
 bash "$run" "$tree" sr90 'Sr-90   g A  0    2' '  100 7300'
 bash "$run" "$tree" cs137 'Cs-137  h E  0    1' ' 7300' 'E F   1.0'
 bash "$run" "$tree" pu239 'Pu-239  h E  0    1' ' 7300' 'O M   5.0'

@@ -62,11 +62,9 @@ bool demo_data_present() {
 TEST(Chain, GundraReadsWhatTorvaleAndVestinWrite) {
   if (!demo_data_present()) GTEST_SKIP() << "demo data set not installed in data/";
   InstalledTree tree;
-  write_file(tree.work / "$BATCH.DIR", {"DEMO1"});
-  write_file(tree.work / "DEMO1.out", {"Demo job"});
   // Sr-90 ingested at 1 year and as an adult, absorbed dose, the demo biokinetic folder.
-  write_file(tree.work / "$casedat.inp",
-             {"Sr-90   g A  0 s  2", "..\\..\\dat\\bio\\demo", "  365 7300"});
+  qiro::testing::write_batch_case(tree.work, "DEMO1", "Demo job",
+                                  {"Sr-90   g A  0 s  2", "..\\..\\dat\\bio\\demo", "  365 7300"});
   ASSERT_EQ(tree.run("torvale"), 0) << slurp(tree.work / "console.txt");
   ASSERT_EQ(tree.run("vestin"), 0) << slurp(tree.work / "console.txt");
   ASSERT_EQ(tree.run("gundra"), 0) << slurp(tree.work / "console.txt") << slurp(tree.work / "Sr-90Ag_.log");

@@ -56,7 +56,14 @@ struct Eff {
 Eff run_effdos(State& st) {
   Eff e;
   if (st.LungFlag) qiro::gundra::LungDos(st, 1, e.tEnd);
-  qiro::gundra::EffDos(st, 1, e.maxWt, e.maxRem, e.wtOrg, e.remOrg, e.tEnd, e.tGen);
+  st.TEnd = e.tEnd;
+  qiro::gundra::EffDos(st, 1);
+  e.maxWt = st.MaxWtDose;
+  e.maxRem = st.MaxRemDose;
+  e.wtOrg = st.MaxWtOrg;
+  e.remOrg = st.MaxRemOrg;
+  e.tEnd = st.TEnd;
+  e.tGen = st.TGen;
   return e;
 }
 

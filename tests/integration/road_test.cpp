@@ -13,6 +13,7 @@
 #include "platform/recordfile.h"
 #include "support/actread.h"
 #include "support/seeread.h"
+#include "tests/common/scratch.h"
 #include "tests/integration/road_tree.h"
 
 namespace {
@@ -44,9 +45,8 @@ std::string bio_record() {
 // The batch runner's files for one case: the job name, the batch log with the case line, and
 // the case records.
 void write_case(const sfs::path& work, const Case& c) {
-  write_crlf(work / "$BATCH.DIR", {kJob});
-  write_crlf(work / (kJob + ".out"), {"Case = 1    " + c.casedat[0]});
-  write_crlf(work / "$casedat.inp", {c.casedat[0], bio_record(), c.casedat[1], c.casedat[2]});
+  qiro::testing::write_batch_case(work, kJob, "Case = 1    " + c.casedat[0],
+                                  {c.casedat[0], bio_record(), c.casedat[1], c.casedat[2]});
 }
 
 const Case kCases[] = {

@@ -44,13 +44,13 @@ struct FixtureNuclide {
   std::string name;
   std::string halflife = "1.0", unit = "d ", mode = "B-";
   int nPhotLT10 = 0, SpFiss = 0;
-  std::vector<std::array<double, 3>> photons;    // code, yield %, MeV (at or above 10 keV)
-  std::vector<std::array<double, 3>> betas;      // code, yield %, MeV
-  std::vector<std::array<double, 3>> electrons;  // code, yield %, MeV
-  std::vector<std::array<double, 3>> tail;       // alpha or fission records
+  std::vector<std::array<double, 3>> photons{};    // code, yield %, MeV (at or above 10 keV)
+  std::vector<std::array<double, 3>> betas{};      // code, yield %, MeV
+  std::vector<std::array<double, 3>> electrons{};  // code, yield %, MeV
+  std::vector<std::array<double, 3>> tail{};       // alpha or fission records
   double Emax = 0.0;                             // beta spectrum endpoint (0: none)
-  std::vector<double> spectrum;                  // its values on the energy grid
-  std::string spectrum_name;                     // name record of the block ("" = name)
+  std::vector<double> spectrum{};                  // its values on the energy grid
+  std::string spectrum_name{};                     // name record of the block ("" = name)
 };
 // Writes x.ndx, x.rad, x.bet into folder (names sorted by the caller); returns the index path.
 std::string write_decay_set(const sfs::path& folder, const std::vector<FixtureNuclide>& nuclides);

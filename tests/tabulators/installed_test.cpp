@@ -49,9 +49,8 @@ class Tabulators : public TreeSuite {
   // Runs the case in batch; returns its work folder and stems.
   sfs::path run_case(const Case& c, std::vector<std::string>& stems) {
     const sfs::path work = tree_->work_folder(c.name);
-    write_crlf(work / "$BATCH.DIR", {kJob});
-    write_crlf(work / (kJob + ".out"), {"Case = 1    " + c.casedat[0]});
-    write_crlf(work / "$casedat.inp", {c.casedat[0], bio_record(), c.casedat[1], c.casedat[2]});
+    qiro::testing::write_batch_case(work, kJob, "Case = 1    " + c.casedat[0],
+                                    {c.casedat[0], bio_record(), c.casedat[1], c.casedat[2]});
     for (const auto& p : c.programs) {
       if (!tree_->has(p)) continue;
       const Outcome r = tree_->run(work, p);

@@ -47,9 +47,7 @@ struct Tree {
   std::string at(const std::string& f) const { return (work / f).string(); }
   // Batch run: "$BATCH.DIR", "$CASEDAT.INP" and the job log, then "torvale batch".
   int batch(const std::vector<std::string>& casedat) const {
-    write_file(at("$BATCH.DIR"), {"testjob"});
-    write_file(at("testjob.out"), {"Batch job testjob"});
-    write_file(at("$CASEDAT.INP"), casedat);
+    qiro::testing::write_batch_case(work, "testjob", "Batch job testjob", casedat);
     const std::string cmd = "cd '" + work.string() + "' && ../../bin/torvale batch > console.txt 2>&1";
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -267,7 +265,7 @@ TEST(BatchRun, FailedRunLeavesNoActivityFile) {
   // Batch case errors end with a message and no wait.
   EXPECT_EQ(tree.batch({"H-3     j A  0 s  0", record2("..\\..\\dat\\bio\\test"), ""}), 1);
   EXPECT_NE(slurp(tree.at("console.txt")).find("Fatal error - Number of ages (nexp) is zero."), std::string::npos);
-  sfs::remove(tree.work / "$CASEDAT.INP");
+  sfs::remove(tree.work / "$casedat.inp");
   const std::string cmd = "cd '" + tree.work.string() + "' && ../../bin/torvale batch > console.txt 2>&1";
   EXPECT_NE(std::system(cmd.c_str()), 0);
   EXPECT_EQ(slurp(tree.at("console.txt")),

@@ -86,8 +86,8 @@ class Tree {
     if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp");
     base_ = name;
     root_ = base_ / "t";
-    run("bash '" + script() + "' --make-tree '" + QIRO_SOURCE_DIR + "' '" + root_.string() + "' '" +
-        TORVALE_EXE + "'");
+    run("CMAKE='" + std::string(QIRO_CMAKE) + "' bash '" + script() + "' --install '" + QIRO_BINARY_DIR + "' '" +
+        root_.string() + "'");
     std::ofstream(root_ / "dat/bio/demo/timin.dat", std::ios::binary)
         << h << " 0 0 0 0 0\r\n" << std::lround(10000.5 / h) << " 0 0 0 0\r\n";
     std::ofstream w(root_ / "dat/bio/demo/writim.dat", std::ios::binary);
@@ -101,7 +101,7 @@ class Tree {
   }
   // Runs one batch case; returns the text of its activity file.
   std::string act(const std::string& job, const std::string& record1, const std::string& record4) const {
-    const int rc = run("bash '" + script() + "' '" + root_.string() + "' " + job + " '" + record1 +
+    const int rc = run("QIRO_PROGRAMS=torvale bash '" + script() + "' '" + root_.string() + "' " + job + " '" + record1 +
                        "' ' 7300' '" + record4 + "' > /dev/null 2>&1");
     if (rc != 0) return "";
     for (const auto& e : stdfs::directory_iterator(root_ / "wrk" / job))

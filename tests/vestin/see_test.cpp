@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "support/decaydata.h"
+#include "support/seeread.h"
 #include "tests/vestin/harness.h"
 #include "vestin/alpdos.h"
 #include "vestin/phodos.h"
@@ -19,15 +20,16 @@ TEST(SeeFormat, Fields) {
     float v;
     const char* text;
   };
-  // Expected texts from oracle_fields.f90 (1PE10.3 of the same single-precision values).
+  // Expected texts from oracle_fields.f90 (1PE10.3 of the same single-precision values); an
+  // exact zero is the file's own "0.0" and six blanks.
   for (const Case& c : std::vector<Case>{{1.2345e-5f, " 1.234E-05"},
                                          {1.2355e-5f, " 1.235E-05"},
                                          {3.0e-3f, " 3.000E-03"},
-                                         {0.0f, "       0.0"},
+                                         {0.0f, " 0.0      "},
                                          {-2.5e-14f, "-2.500E-14"},
                                          {9.9996e-20f, " 1.000E-19"},
                                          {1.0e-38f, " 1.000E-38"}})
-    EXPECT_EQ(qiro::vestin::see_field(c.v), c.text) << c.v;
+    EXPECT_EQ(qiro::seefile::value_field(c.v), c.text) << c.v;
   EXPECT_EQ(qiro::vestin::record80("abc"), pad_field("abc", 79) + ".");
 }
 
@@ -98,11 +100,10 @@ TEST_F(PageTest, SixtySourcesMakeNinePages) {
   EXPECT_EQ(lines[last], pad_field("absorbed dose   (Gy/nt) for Am-241  & Age=adult male          , p. 9 of 9", 79) + ".");
   EXPECT_EQ(lines[last + 1], "TARGETS RAD" + std::string(27, '_') + "SOURCE REGIONS" + std::string(27, '_') + ".");
   EXPECT_EQ(lines[last + 2], pad_field("------- ---src57     src58     src59     src60", 79) + ".");
-  EXPECT_EQ(lines[last + 6], pad_field("Thyroid  p       0.0       0.0       0.0 1.500E-15", 79) + "0");
-  EXPECT_EQ(lines[last + 8], pad_field("Thyroid  t       0.0       0.0       0.0 4.000E-15", 79) + "0");
+  EXPECT_EQ(lines[last + 6], pad_field("Thyroid  p 0.0       0.0       0.0       1.500E-15", 79) + "0");
+  EXPECT_EQ(lines[last + 8], pad_field("Thyroid  t 0.0       0.0       0.0       4.000E-15", 79) + "0");
   // A zero in the last column of a full page: "0.0", six blanks, then "0" in column 80.
-  EXPECT_EQ(lines[3].substr(70), "       0.0");
-  EXPECT_EQ(lines[3].substr(71, 9), "      0.0");
+  EXPECT_EQ(lines[3].substr(70), " 0.0     0");
 }
 
 // Bone absorbed fractions of the table, with the recoil factor where it applies.

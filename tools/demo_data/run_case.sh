@@ -10,23 +10,18 @@
 #     AGES     record 3: the ages in days, 5 columns each, e.g. ' 7300'
 #     RECORD4  record 4 for inhalation: exposure (1), class or type (3), AMAD (4-11), e.g. 'E F   1.0'
 #
-#   run_case.sh --make-tree SOURCE TREE BIN...
-#     lays out a tree at TREE from the repository SOURCE (data/dat, data/ini templates) with the
-#     given executables linked into TREE/bin, as cmake --install does (for tests on a build).
+#   run_case.sh --install BUILD TREE
+#     installs the build folder BUILD into a new tree at TREE with cmake --install (CMAKE names
+#     the cmake to use), the tree a user gets.
+# QIRO_PROGRAMS names the programs to run (default: torvale vestin gundra).
 # Ends with status 1 when a program fails or a result file is missing.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../casedat.sh"
 
-if [ "${1:-}" = "--make-tree" ]; then
-  src=$2 tree=$3
-  shift 3
+if [ "${1:-}" = "--install" ]; then
+  build=$2 tree=$3
   rm -rf "$tree"
-  mkdir -p "$tree/bin" "$tree/ini" "$tree/wrk/work"
-  cp -r "$src/data/dat" "$tree/dat"
-  root=$(cd "$tree" && pwd)
-  for t in "$src"/data/ini/*.in; do
-    sed "s|@QIRO_ROOT@|$root|g; s/\r\$//; s/\$/\r/" "$t" > "$tree/ini/$(basename "$t" .in)"
-  done
-  for exe in "$@"; do ln -s "$(realpath "$exe")" "$tree/bin/$(basename "$exe")"; done
+  "${CMAKE:-cmake}" --install "$build" --prefix "$tree" > /dev/null
   exit 0
 fi
 
@@ -35,18 +30,13 @@ work="$tree/wrk/$case"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-printf 'demo\r\n' > '$BATCH.DIR'
-: > demo.out
-{
-  printf '%s\r\n' "$rec1"
-  printf '..\\..\\dat\\bio\\demo\r\n'
-  printf '%s\r\n' "$ages"
-  if [ -n "$rec4" ]; then printf '%s\r\n' "$rec4"; fi
-} > '$CASEDAT.INP'
+records=("$rec1" '..\..\dat\bio\demo' "$ages")
+if [ -n "$rec4" ]; then records+=("$rec4"); fi
+write_batch_case demo "Demo case" "${records[@]}"
 
 shopt -s nullglob nocaseglob
 status=0
-for program in torvale vestin gundra; do
+for program in ${QIRO_PROGRAMS:-torvale vestin gundra}; do
   [ -x "$tree/bin/$program" ] || break
   if ! "$tree/bin/$program" batch < /dev/null > "$program.console" 2>&1; then
     echo "$program failed in $work (see $program.console and the case log)"
