@@ -1,5 +1,8 @@
 #include "support/text.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace qiro {
 
 std::string pad(std::string_view s, std::size_t width) {
@@ -31,6 +34,16 @@ std::string ltrim(std::string_view s) {
 }
 
 std::string trim(std::string_view s) { return rtrim(ltrim(s)); }
+
+bool read_number(std::string_view text, double& v) {
+  const std::string t = trim(text);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  const double x = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(x)) return false;
+  v = x;
+  return true;
+}
 
 std::string lower(std::string_view s) {
   std::string out(s);

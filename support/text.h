@@ -26,6 +26,10 @@ std::string ltrim(std::string_view s);
 // The text without its leading and trailing blanks.
 std::string trim(std::string_view s);
 
+// The text, blanks around it allowed, as one finite number ("7", "1.5E+03", "-2."); false for a
+// blank text, other text after the number, and "nan" or "inf".
+bool read_number(std::string_view text, double& v);
+
 // Letters "A".."Z" lowered, every other character kept.
 std::string lower(std::string_view s);
 

@@ -4,8 +4,33 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace qiro {
 namespace {
+
+TEST(Text, ReadNumberTakesOneFiniteNumber) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double v;
+  };
+  for (const Case& c : std::vector<Case>{{" 7 ", true, 7.0},
+                                         {"1.5E+03", true, 1500.0},
+                                         {"-2.", true, -2.0},
+                                         {"", false, 0.0},
+                                         {"   ", false, 0.0},
+                                         {"1.0 2.0", false, 0.0},
+                                         {"4 h", false, 0.0},
+                                         {"nan", false, 0.0},
+                                         {"inf", false, 0.0},
+                                         {"-INF", false, 0.0},
+                                         {"1E999", false, 0.0}}) {
+    double v = 0.0;
+    EXPECT_EQ(read_number(c.text, v), c.ok) << c.text;
+    EXPECT_EQ(v, c.v) << c.text;  // left as it was when the text is no number
+  }
+}
 
 TEST(Text, FieldsColumnsAndCase) {
   EXPECT_EQ(pad("Sr-90", 7), "Sr-90  ");

@@ -151,6 +151,16 @@ TEST(WolmarIntervals, BadLinesReportedAndPassedOver) {
   EXPECT_TRUE(scr.shown("more than 500 intervals"));
 }
 
+TEST(WolmarIntervals, TimesThatAreNoFiniteNumbersArePassedOver) {
+  // strtod would take these; an interval of them would put NaN or infinity into the table.
+  FakeScreen scr;
+  const auto iv = qiro::wolmar::RdIntervals(scr, {"START", "nan nan", "0 inf", "-inf 1", "1 2", "END"});
+  ASSERT_EQ(iv.size(), 1u);
+  EXPECT_EQ(iv[0].T1, 1.0);
+  for (const char* line : {"2", "3", "4"})
+    EXPECT_TRUE(scr.shown("WOLMAR.INI line " + std::string(line) + ": the times ")) << line;
+}
+
 TEST(WolmarFaults, MissingFilesAndUnreadableTimes) {
   {
     ScratchDir dir("wo", true);

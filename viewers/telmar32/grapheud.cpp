@@ -1,6 +1,4 @@
 // GraphEud: the bioassay table, one plot per medium of the first member's block.
-#include <cstdlib>
-
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/text.h"
@@ -10,26 +8,17 @@ namespace qiro::telmar {
 
 namespace {
 
-// A number filling the field (blanks around it allowed); false for a blank or other text.
-bool number(const std::string& field, double& v) {
-  const std::string t = trim(field);
-  if (t.empty()) return false;
-  char* end = nullptr;
-  v = std::strtod(t.c_str(), &end);
-  return end == t.c_str() + t.size();
-}
-
 // The time of a data row in days: columns 1-8 in days, or "N h" in hours; false when the
 // line is not a data row.
 bool row_time(const std::string& line, double& t) {
   const std::string field = cols(line, 0, 8);
   if (field.find('h') != std::string::npos) {
     const std::vector<std::string> w = Words(field);
-    if (w.size() != 2 || w[1] != "h" || !number(w[0], t)) return false;
+    if (w.size() != 2 || w[1] != "h" || !read_number(w[0], t)) return false;
     t /= 24.0;
     return true;
   }
-  return number(field, t);
+  return read_number(field, t);
 }
 
 }  // namespace
@@ -76,7 +65,7 @@ ReadResult GraphEud(const std::string& path) {
     if (!row_time(line, t)) break;
     std::vector<double> row(media);
     bool ok = true;
-    for (std::size_t m = 1; m <= media && ok; ++m) ok = number(cols(line, 10 * m - 2, 10), row[m - 1]);
+    for (std::size_t m = 1; m <= media && ok; ++m) ok = read_number(cols(line, 10 * m - 2, 10), row[m - 1]);
     if (!ok) break;
     times.push_back(t);
     for (std::size_t m = 0; m < media; ++m) values[m].push_back(row[m]);

@@ -1,6 +1,5 @@
 // GraphRsk: the risk file, one plot per cancer site and one of their total.
 #include <array>
-#include <cstdlib>
 
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -38,10 +37,7 @@ bool read_row(const std::string& line, double& age, std::array<double, kValues>&
   const std::vector<std::string> w = Words(line);
   if (w.size() != 1 + kValues) return false;
   for (int k = 0; k <= kValues; ++k) {
-    char* end = nullptr;
-    const double x = std::strtod(w[k].c_str(), &end);
-    if (end != w[k].c_str() + w[k].size()) return false;
-    (k == 0 ? age : v[k - 1]) = x;
+    if (!read_number(w[k], k == 0 ? age : v[static_cast<std::size_t>(k - 1)])) return false;
   }
   return true;
 }
