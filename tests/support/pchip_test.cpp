@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pchip_oracle.h"
+
 namespace qiro {
 namespace {
 
@@ -196,44 +198,8 @@ TEST(IntervalIntegral, PieceIntegral) {
   EXPECT_EQ(ierr, -1);
 }
 
-// One data set of the randomised comparison.
-struct OracleSet {
-  int kind = 0, n = 0, changes = 0;
-  Vec x, f, d, xe, fe;
-  int ia = 0, ib = 0;
-  double pchid = 0, a = 0, b = 0, integral = 0;
-};
-
-std::vector<OracleSet> read_oracle() {
-  std::ifstream in(std::string(QIRO_SOURCE_DIR) + "/tests/support/pchip_oracle.txt");
-  std::vector<OracleSet> sets;
-  std::string line;
-  while (std::getline(in, line)) {
-    for (char& c : line)
-      if (c == '|') c = ' ';
-    std::istringstream s(line);
-    OracleSet o;
-    s >> o.kind >> o.n;
-    auto read_n = [&](Vec& v, int count, double scale) {
-      v.resize(static_cast<std::size_t>(count));
-      for (auto& e : v) {
-        s >> e;
-        e /= scale;
-      }
-    };
-    read_n(o.x, o.n, 16);
-    read_n(o.f, o.n, 64);
-    s >> o.changes;
-    read_n(o.d, o.n, 1);
-    read_n(o.xe, 4, 16);
-    read_n(o.fe, 4, 1);
-    s >> o.ia >> o.ib >> o.pchid >> o.a >> o.b >> o.integral;
-    o.a /= 16;
-    o.b /= 16;
-    if (s) sets.push_back(std::move(o));
-  }
-  return sets;
-}
+using pchip_oracle::OracleSet;
+using pchip_oracle::read_oracle;
 
 // Relative difference; an expected 0 must be met exactly.
 double rel(double got, double want) {

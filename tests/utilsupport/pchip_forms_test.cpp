@@ -9,52 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "support/pchip.h"
+#include "tests/support/pchip_oracle.h"
 #include "utilsupport/pchip.h"
 
 namespace {
 
 using Vec = std::vector<double>;
 
-struct OracleSet {
-  int n = 0, changes = 0;
-  Vec x, f, d, xe, fe;
-  int ia = 0, ib = 0;
-  double pchid = 0, a = 0, b = 0, integral = 0;
-};
-
-// The sets of tests/support/pchip_oracle.txt (made by tests/support/oracle_pchip.py from
-// scipy): "kind n | x*16 | f*64 | ierr | d | xe*16 (4) | fe (4) | ia ib pchid | a*16 b*16 integral".
-std::vector<OracleSet> read_oracle() {
-  std::ifstream in(std::string(QIRO_SOURCE_DIR) + "/tests/support/pchip_oracle.txt");
-  std::vector<OracleSet> sets;
-  std::string line;
-  while (std::getline(in, line)) {
-    for (char& c : line)
-      if (c == '|') c = ' ';
-    std::istringstream s(line);
-    OracleSet o;
-    int kind = 0;
-    s >> kind >> o.n;
-    auto read_n = [&](Vec& v, int count, double scale) {
-      v.resize(static_cast<std::size_t>(count));
-      for (auto& e : v) {
-        s >> e;
-        e /= scale;
-      }
-    };
-    read_n(o.x, o.n, 16);
-    read_n(o.f, o.n, 64);
-    s >> o.changes;
-    read_n(o.d, o.n, 1);
-    read_n(o.xe, 4, 16);
-    read_n(o.fe, 4, 1);
-    s >> o.ia >> o.ib >> o.pchid >> o.a >> o.b >> o.integral;
-    o.a /= 16;
-    o.b /= 16;
-    if (s) sets.push_back(std::move(o));
-  }
-  return sets;
-}
+using qiro::pchip_oracle::OracleSet;
+using qiro::pchip_oracle::read_oracle;
 
 bool close(double got, double want) {
   return want == 0.0 ? got == 0.0 : std::fabs(got - want) <= 1e-12 * std::fabs(want);
