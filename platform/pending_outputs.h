@@ -17,8 +17,10 @@
 //   out.publish();                                       // at the very end of a good run
 //
 // A stop (any exception) before publish() destroys the object, which discards every temporary.
-// publish() closes every writer, checking each close, and then renames them in the order they
-// were started; any failure throws WriteError naming the file as the caller named it. Logs that
+// publish() closes every writer, checking each close, and only then renames them in the order
+// they were started (a rename within one folder does not fail for want of space; should one fail
+// all the same, the outputs renamed before it stay published and the rest are discarded); any
+// failure throws WriteError naming the file as the caller named it. Logs that
 // must record the failure itself (the case log, the batch log) are not pending outputs.
 // Temporaries left by a killed run are removed by remove_leftovers at the start of the next run
 // of that case; create() also replaces a leftover of the same name.
