@@ -40,9 +40,7 @@ int FindSub(int Start, std::string_view Text, std::string_view Sub) {
 }
 
 std::string LJust(std::string_view In, std::size_t width) {
-  const std::string used = rtrim(In);
-  const auto first = used.find_first_not_of(' ');
-  return pad(first == std::string::npos ? std::string() : used.substr(first), width);
+  return pad(trim(In), width);
 }
 
 std::string ToLow(std::string_view In) { return lower(In); }

@@ -12,12 +12,6 @@ namespace qiro::menu {
 
 namespace {
 
-std::string trim(std::string_view s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  return rtrim(s.substr(a));
-}
-
 // A few lines on a clear screen, then a key.
 void message(Menu& m, const std::vector<std::string>& lines) {
   m.scr.set_color(kBright, kBlue);

@@ -25,12 +25,6 @@ struct Refused {
 
 bool begins(std::string_view line, std::string_view head) { return line.substr(0, head.size()) == head; }
 
-std::string trim(std::string_view s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  return rtrim(s.substr(a));
-}
-
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 // The lines of the file, read from its start as the menu reads them, pass after pass.

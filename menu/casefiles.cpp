@@ -18,8 +18,7 @@ std::string I3(int v) { return ff::fmt("(I3)", v); }
 
 std::string NucName7(std::string_view name) {
   // Leading blanks would shift the letters the rules below look at.
-  const auto first = name.find_first_not_of(' ');
-  std::string n = rtrim(first == std::string_view::npos ? std::string_view() : name.substr(first));
+  std::string n = trim(name);
   if (n.size() > 7) n.resize(7);
   if (!n.empty()) n[0] = to_upper(n[0]);
   if (n.size() > 1) n[1] = to_lower(n[1]);

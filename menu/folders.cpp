@@ -12,12 +12,6 @@ namespace qiro::menu {
 
 namespace {
 
-std::string trim(std::string_view s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  return rtrim(s.substr(a));
-}
-
 // The same folder, whatever the spelling of the path.
 bool same_folder(const std::string& a, const std::string& b) {
   struct stat sa{}, sb{};

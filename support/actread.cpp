@@ -43,11 +43,6 @@ namespace {
 
 // Intake texts by columns (see Intake).
 void intake_texts(const std::string& line, Intake& in) {
-  auto trim = [](std::string t) {
-    const auto b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    return t.substr(b, t.find_last_not_of(' ') - b + 1);
-  };
   in.f1Text = trim(columns(line, 20, 8));
   in.amadText = trim(columns(line, 28, 8));
   in.lungText = trim(columns(line, 36, 2));

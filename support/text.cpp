@@ -25,6 +25,13 @@ std::string rtrim(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
+std::string ltrim(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
+}
+
+std::string trim(std::string_view s) { return rtrim(ltrim(s)); }
+
 std::string lower(std::string_view s) {
   std::string out(s);
   for (char& c : out)

@@ -20,6 +20,12 @@ std::string marked(std::string_view text, std::size_t width, char marker);
 // The text without its trailing blanks.
 std::string rtrim(std::string_view s);
 
+// The text without its leading blanks.
+std::string ltrim(std::string_view s);
+
+// The text without its leading and trailing blanks.
+std::string trim(std::string_view s);
+
 // Letters "A".."Z" lowered, every other character kept.
 std::string lower(std::string_view s);
 

@@ -114,7 +114,7 @@ bool WriteSvg(const Layout& layout, const std::string& path) {
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out << SvgDocument(layout);
-    out.flush();
+    out.close();  // checked: the data may reach the disk only here
     if (!out) {
       std::remove(tmp.c_str());
       return false;

@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/text.h"
+#include "tabulators/caselist.h"
 #include "tabulators/nustavs/nustavs.h"
 #include "tabulators/output.h"
 #include "utilsupport/filestamp.h"
@@ -21,12 +22,6 @@ const char* const kIntro[] = {
 };
 
 void wait_key(State& st) { (void)st.scr.key(); }
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string head_fault_text(const actfile::Table& t) {
   if (t.fault == actfile::TableFault::head) {
@@ -147,18 +142,16 @@ int NuMain(State& st) {
   st.scr.line("NUSTAVS Code Ver 8.4");
   st.scr.colour(tab::white, tab::blue);
 
-  TextReader list;
-  if (!fs::file_exists("$Stemnam.dir") || !list.open("$Stemnam.dir")) {
+  const auto list = tab::read_case_list();
+  if (!list) {
     st.scr.line("No $StemNam.DIR exists in this directory.");
     st.scr.line("Calculations are aborted.");
     st.scr.line("<Press any key to continue.");
     wait_key(st);
     return 0;
   }
-  while (auto line = list.next()) {
-    if (cols(*line, 0, 8) == "End List") break;
-    if (!DoActivityFile(st, rtrim(*line))) return 0;
-  }
+  for (const std::string& stem : list->stems)
+    if (!DoActivityFile(st, stem)) return 0;
   st.scr.line("All *.ACT files in $StemNam.DIR have been processed.");
   st.scr.move(st.scr.row(), 5);
   st.scr.line("<Press any key to continue.>");

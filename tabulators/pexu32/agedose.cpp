@@ -3,29 +3,11 @@
 #include "platform/fortran_format.h"
 #include "support/drtread.h"
 #include "support/text.h"
+#include "tabulators/drt_fault.h"
 #include "tabulators/pexu32/pexu.h"
 
 namespace qiro::pexu {
 namespace {
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string fault_text(const drtfile::File& f) {
-  switch (f.fault) {
-    case drtfile::Fault::cannot_open: return "it cannot be opened";
-    case drtfile::Fault::no_dir_end: return "no line \"END DIRECTORY\" in its head";
-    case drtfile::Fault::bad_counts: return "its counts record cannot be read";
-    case drtfile::Fault::bad_intake_mode: return "its intake letter is not g, h or j";
-    case drtfile::Fault::bad_intake: return "its intake record cannot be read";
-    case drtfile::Fault::no_header_end: return "no line \"END HEADER RECORDS\"";
-    case drtfile::Fault::ended_early: return "it ends inside its dose-rate tables";
-    default: return "a number in line " + std::to_string(f.faultLine) + " cannot be read";
-  }
-}
 
 // The block name of a heading: the text before a comma within columns 1-9, else columns 1-9,
 // trimmed, its first "_" a blank.
@@ -54,7 +36,7 @@ double committed_dose(const drtfile::Block& b) {
 bool AgeDose(const std::string& file, AgeColumn& col, std::string& why) {
   const drtfile::File f = drtfile::read(file);
   if (!f.ok()) {
-    why = fault_text(f);
+    why = tab::drt_fault_text(f);
     return false;
   }
   col = {};

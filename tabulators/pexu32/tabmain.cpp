@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/text.h"
+#include "tabulators/caselist.h"
 #include "tabulators/output.h"
 #include "tabulators/pexu32/pexu.h"
 #include "utilsupport/bannertext.h"
@@ -12,11 +13,6 @@
 
 namespace qiro::pexu {
 namespace {
-
-std::string ltrim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(b);
-}
 
 // Names compare without regard to case, "_" standing for a blank: the dose-rate program writes
 // target organs in lower case ("st_wall", "ln-th").
@@ -219,12 +215,8 @@ int TabMain(State& st) {
 
   // The stems.
   std::vector<std::string> stems;
-  if (fs::file_exists("$stemnam.dir")) {
-    const auto lines = read_all_lines("$stemnam.dir");
-    for (const auto& l : lines ? *lines : std::vector<std::string>{}) {
-      if (upper(cols(l, 0, 8)) == "END LIST") break;
-      stems.push_back(rtrim(ltrim(l)));
-    }
+  if (fs::file_exists(tab::kCaseList)) {
+    if (const auto list = tab::read_case_list()) stems = list->stems;
   } else {
     st.scr.line("Input root name of dose rate file or <Enter> to quit.");
     for (;;) {
@@ -232,7 +224,7 @@ int TabMain(State& st) {
       st.scr.write("Name of adult dose rate file ");
       const auto name = st.scr.read_line(64);
       if (!name) return 0;
-      const std::string n = rtrim(ltrim(*name));
+      const std::string n = trim(*name);
       if (n.empty()) return 0;
       if (fs::file_exists(n + ".DRT") || fs::file_exists(n + ".HRT")) {
         stems.push_back(n);

@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/text.h"
+#include "tabulators/caselist.h"
 #include "tabulators/sovath32/intact.h"
 
 namespace qiro::sovath {
@@ -67,8 +68,8 @@ int SovMain(State& st, const std::string& argument, bool has_argument) {
     return 0;
   }
 
-  TextReader list;
-  if (!fs::file_exists("$stemnam.dir") || !list.open("$stemnam.dir")) {
+  const auto list = tab::read_case_list();
+  if (!list) {
     st.scr.line();
     st.scr.line("Correct usage: SOVATH FileName where FileName is the name of ");
     st.scr.line("               the activity file, w/o Ext ACT.");
@@ -79,9 +80,8 @@ int SovMain(State& st, const std::string& argument, bool has_argument) {
     wait_key(st);
     return 0;
   }
-  while (auto line = list.next()) {
-    if (cols(*line, 0, 8) == "End List") break;
-    const std::string name = rtrim(*line) + ".ACT";
+  for (const std::string& stem : list->stems) {
+    const std::string name = stem + ".ACT";
     if (!fs::file_exists(name)) {
       missing(st, name);
       continue;

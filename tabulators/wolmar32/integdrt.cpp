@@ -1,9 +1,8 @@
 #include <algorithm>
 
 #include "platform/fortran_format.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
 #include "support/text.h"
+#include "tabulators/drt_fault.h"
 #include "tabulators/output.h"
 #include "utilsupport/filestamp.h"
 #include "platform/picture.h"
@@ -11,33 +10,6 @@
 #include "tabulators/wolmar32/wolmar.h"
 
 namespace qiro::wolmar {
-namespace {
-
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string ltrim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(b);
-}
-
-std::string fault_text(const drtfile::File& f) {
-  switch (f.fault) {
-    case drtfile::Fault::cannot_open: return "it cannot be opened";
-    case drtfile::Fault::no_dir_end: return "no line \"END DIRECTORY\" in its head";
-    case drtfile::Fault::bad_counts: return "its counts record cannot be read";
-    case drtfile::Fault::bad_intake_mode: return "its intake letter is not g, h or j";
-    case drtfile::Fault::bad_intake: return "its intake record cannot be read";
-    case drtfile::Fault::no_header_end: return "no line \"END HEADER RECORDS\"";
-    case drtfile::Fault::ended_early: return "it ends inside its dose-rate tables";
-    default: return "a number in line " + std::to_string(f.faultLine) + " cannot be read";
-  }
-}
-
-}  // namespace
 
 std::vector<DoseBlock> GroupBlocks(const drtfile::File& f) {
   std::vector<DoseBlock> out;
@@ -165,7 +137,7 @@ bool IntegDrt(State& st, const std::string& drtName) {
   st.scr.line("     Reading dose rate file: " + drtName);
   const drtfile::File f = drtfile::read(drtName);
   if (!f.ok()) {
-    st.scr.line("     File " + drtName + " cannot be read: " + fault_text(f) + "; no integral file is written.");
+    st.scr.line("     File " + drtName + " cannot be read: " + tab::drt_fault_text(f) + "; no integral file is written.");
     return false;
   }
   const auto blocks = GroupBlocks(f);

@@ -3,6 +3,7 @@
 #include "support/text.h"
 #include "utilsupport/bannertext.h"
 #include "utilsupport/filestamp.h"
+#include "tabulators/caselist.h"
 #include "tabulators/wolmar32/wolmar.h"
 
 namespace qiro::wolmar {
@@ -22,11 +23,6 @@ void closing(State& st, const char* text) {
   (void)st.scr.key();
 }
 
-std::string ltrim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(b);
-}
-
 }  // namespace
 
 State::State(tab::Screen& s) : scr(s), banner([](std::string_view t) { return util::BannerText(t); }) {}
@@ -44,7 +40,7 @@ int IntMain(State& st) {
   for (const char* l : kIntro) st.scr.line(l);
   st.scr.line();
 
-  if (!fs::file_exists("$stemnam.dir")) {
+  if (!fs::file_exists(tab::kCaseList)) {
     st.scr.line("File: $StemNam.dir does not exist!");
     closing(st, "Press any key to return to QIRO main menu.");
     return 0;
@@ -66,14 +62,9 @@ int IntMain(State& st) {
   st.iniLine = std::string(local ? "Local INI File was:     WOLMAR.INI  " : "Global INI File was:    WOLMAR.INI  ") +
                "     " + ltrim(util::FileStamp(ini));
 
-  const auto list = read_all_lines("$stemnam.dir");
-  std::vector<std::string> stems;
-  std::string ext = ".DRT";
-  if (list) {
-    std::size_t k = 0;
-    for (; k < list->size() && (*list)[k].compare(0, 8, "End List") != 0; ++k) stems.push_back(rtrim((*list)[k]));
-    if (k + 1 < list->size() && rtrim((*list)[k + 1]) == "EQUIVALENT DOSE") ext = ".HRT";
-  }
+  const auto list = tab::read_case_list();
+  const std::vector<std::string> stems = list ? list->stems : std::vector<std::string>{};
+  const std::string ext = list && list->quantity == "EQUIVALENT DOSE" ? ".HRT" : ".DRT";
   int count = 0;
   for (const auto& stem : stems) {
     const std::string name = stem + ext;

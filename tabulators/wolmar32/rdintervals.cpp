@@ -7,12 +7,6 @@
 namespace qiro::wolmar {
 namespace {
 
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 bool number(const std::string& w, double& v) {
   if (w.empty()) return false;
   char* end = nullptr;

@@ -2,9 +2,12 @@
 // files written and read back byte for byte (lines with CR LF ends, as the programs write
 // them), and the fixed-width fields that fixture writers lay out.
 #pragma once
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -101,6 +104,20 @@ inline std::string real_field(double v, int w, const char* fmt) {
   char buf[64];
   std::snprintf(buf, sizeof buf, fmt, w, v);
   return buf;
+}
+
+// Sets a file's last-write (and last-access) time to a local time; false when it cannot.
+inline bool set_write_time(const std::filesystem::path& p, int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  const timespec times[2] = {{t, 0}, {t, 0}};
+  return ::utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
 }
 
 // A clock reading at a fixed local time, for runs whose banners and stamps a test compares.

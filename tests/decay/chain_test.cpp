@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/stop.h"
+#include "tests/decay/bateman_cases.h"
 #include "tests/decay/decay_fixture.h"
 #include "torvale/decay_access.h"
 
@@ -391,17 +392,6 @@ TEST(Chain, TruncationIndex) {
   EXPECT_GT(b.chain->CumAlpha[6], b.chain->CumAlpha[5]);
 }
 
-struct Point {
-  double t;
-  std::vector<std::pair<double, double>> members;
-};
-struct OracleCase {
-  const char* name;
-  std::vector<Point> points;
-};
-const std::vector<OracleCase> kOracle = {
-#include "tests/decay/bateman_cases.inc"
-};
 
 bool close_to(double got, double want) { return std::fabs(got - want) <= 1e-7 * std::fabs(want) + 1e-40; }
 
@@ -422,7 +412,7 @@ TEST(Bateman, AgainstTheMatrixExponential) {
   chains["DoubleJoin"] = direct_chain({0.05, 0.4, 0.9, 0.2, 1.3, 0.7, 0.1},
                                       {{{1, 2}, 0.5}, {{1, 3}, 0.3}, {{1, 4}, 0.2}, {{2, 4}, 1.0}, {{3, 4}, 1.0},
                                        {{4, 5}, 0.6}, {{4, 6}, 0.4}, {{5, 7}, 1.0}, {{6, 7}, 1.0}});
-  for (const OracleCase& oc : kOracle) {
+  for (const OracleCase& oc : kBatemanCases) {
     const Chain& c = *chains.at(oc.name);
     for (const Point& p : oc.points) {
       ASSERT_EQ(static_cast<int>(p.members.size()), c.nspec) << oc.name;

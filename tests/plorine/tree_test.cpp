@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/fortran_format.h"
-#include "tests/integration/road_tree.h"
+#include "tests/integration/tree_suite.h"
 
 namespace {
 
@@ -44,16 +44,7 @@ std::vector<GridRecord> read_grid(const sfs::path& p, std::vector<std::string>& 
   return out;
 }
 
-class PlorineTreeTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { tree_ = new road::InstalledTree(); }
-  static void TearDownTestSuite() {
-    delete tree_;
-    tree_ = nullptr;
-  }
-  static road::InstalledTree* tree_;
-};
-road::InstalledTree* PlorineTreeTest::tree_ = nullptr;
+class PlorineTreeTest : public road::TreeSuite {};
 
 TEST_F(PlorineTreeTest, DemoNuclidesThroughEveryGeometry) {
   ASSERT_TRUE(tree_->ok()) << tree_->install_log();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/common/tmux_pane.h"
-#include "tests/integration/road_tree.h"
+#include "tests/integration/tree_suite.h"
 
 namespace {
 
@@ -27,16 +27,7 @@ bool shows(TmuxPane& pane, const std::string& name) {
   return !want.empty() && TmuxPane::wait_until([&] { return pane.capture().dump() == want; }, 3000);
 }
 
-class InstalledHelp : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { tree_ = new road::InstalledTree(); }
-  static void TearDownTestSuite() {
-    delete tree_;
-    tree_ = nullptr;
-  }
-  static road::InstalledTree* tree_;
-};
-road::InstalledTree* InstalledHelp::tree_ = nullptr;
+class InstalledHelp : public road::TreeSuite {};
 
 TEST_F(InstalledHelp, MenuPagesAndOrganMasses) {
   ASSERT_TRUE(tree_->ok()) << tree_->install_log();

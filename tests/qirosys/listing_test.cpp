@@ -15,17 +15,9 @@
 namespace qiro::qirosys {
 namespace {
 
-// Sets a file's last-write time to 2026-07-04 at hh:mm UTC.
+// Sets a file's last-write time to 2026-07-04 at hh:mm (UTC: the tests set TZ).
 void set_time(const std::filesystem::path& p, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = 2026 - 1900;
-  tm.tm_mon = 6;
-  tm.tm_mday = 4;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  const timespec t{timegm(&tm), 0};
-  const timespec times[2] = {t, t};
-  ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+  ASSERT_TRUE(qiro::testing::set_write_time(p, 2026, 7, 4, hour, minute)) << p;
 }
 
 class ListingTest : public ::testing::Test {

@@ -16,16 +16,9 @@
 namespace qiro::qirosys {
 namespace {
 
+// Sets a file's last-write time to 2026-12-26 at hh:mm (UTC: the test sets TZ).
 void stamp(const std::filesystem::path& p, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = 2026 - 1900;
-  tm.tm_mon = 11;
-  tm.tm_mday = 26;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  const timespec t{timegm(&tm), 0};
-  const timespec times[2] = {t, t};
-  ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+  ASSERT_TRUE(qiro::testing::set_write_time(p, 2026, 12, 26, hour, minute)) << p;
 }
 
 TEST(SysMain, ListsTheTreeIntoDedoreru) {

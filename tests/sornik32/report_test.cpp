@@ -9,11 +9,16 @@
 #include <cmath>
 #include <map>
 
+#include "tests/decay/bateman_cases.h"
 #include "tests/decay/decay_fixture.h"
 #include "viewers/sornik32/nuclist.h"
 
 namespace qiro::sornik {
 namespace {
+
+using decaytest::kBatemanCases;
+using decaytest::OracleCase;
+using decaytest::Point;
 
 using decaytest::fixture;
 using decaytest::index_file;
@@ -192,24 +197,13 @@ TEST_F(Report, TruncationAdvice) {
   EXPECT_EQ(Advice(r), "For dosimetric purposes, the Pu-244 chain can be truncated at member 3.");
 }
 
-struct Point {
-  double t;
-  std::vector<std::pair<double, double>> members;
-};
-struct OracleCase {
-  const char* name;
-  std::vector<Point> points;
-};
-const std::vector<OracleCase> kOracle = {
-#include "tests/decay/bateman_cases.inc"
-};
 
 double field(const std::string& row, int k) { return std::stod(row.substr(21 + 10 * k, 10)); }
 
 TEST_F(Report, ActivityTableAgainstTheIndependentSolution) {
   const std::map<std::string, std::string> parents = {{"Sr90", "Sr-90"}, {"Bi214", "Bi-214"}, {"Ac227", "Ac-227"}};
   int checked = 0;
-  for (const OracleCase& oc : kOracle) {
+  for (const OracleCase& oc : kBatemanCases) {
     if (!parents.count(oc.name)) continue;
     const Point& p = oc.points.back();
     ASSERT_EQ(p.t, kReportTime);

@@ -1,5 +1,5 @@
 // Fixed-width text helpers: fields cut or padded, columns past the end of a line, trailing
-// blanks, letter case of ASCII letters only.
+// and leading blanks, letter case of ASCII letters only.
 #include "support/text.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,11 @@ TEST(Text, FieldsColumnsAndCase) {
   EXPECT_EQ(rtrim("UB_Cont  "), "UB_Cont");
   EXPECT_EQ(rtrim("  "), "");
   EXPECT_EQ(rtrim(" a b "), " a b");
+  EXPECT_EQ(ltrim("  a b "), "a b ");
+  EXPECT_EQ(ltrim("   "), "");
+  EXPECT_EQ(trim("  a b  "), "a b");
+  EXPECT_EQ(trim("\ta "), "\ta");  // blanks only
+  EXPECT_EQ(trim(""), "");
   EXPECT_EQ(lower("LLI_Cont \xE6M"), "lli_cont \xE6m");  // bytes above 127 kept
   EXPECT_EQ(upper("sr-90m \xE6"), "SR-90M \xE6");
 }

@@ -10,7 +10,7 @@
 
 #include "tests/common/scratch.h"
 #include "tests/common/tmux_pane.h"
-#include "tests/integration/road_tree.h"
+#include "tests/integration/tree_suite.h"
 
 namespace {
 
@@ -38,13 +38,8 @@ const Case kInhal{"inhal", {"Sr-90   h A  0 S  2", " 1825 7300", "e F 1.0E+00"},
 const Case kEquiv{"equiv", {"Cs-137  h E  0 S  2", "  365 7300", "e F 1.0E+00"}, {"torvale", "vestin", "gundra"}};
 const Case kStable{"stable", {"Sr      g A  0 S  1", " 7300", "e   0.0E+00"}, {"torvale"}};
 
-class Tabulators : public ::testing::Test {
+class Tabulators : public TreeSuite {
  public:
-  static void SetUpTestSuite() { tree_ = new InstalledTree(); }
-  static void TearDownTestSuite() {
-    delete tree_;
-    tree_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(tree_->ok()) << tree_->install_log();
     for (const char* p : {"torvale", "sovath32", "nustav32", "wolmar32", "pexu32"})
@@ -105,10 +100,7 @@ class Tabulators : public ::testing::Test {
   static std::string golden(const std::string& screen, const std::string& args = "") {
     return shell("/usr/bin/python3 '" + kGolden + "' " + screen + " " + args).console;
   }
-
-  static InstalledTree* tree_;
 };
-InstalledTree* Tabulators::tree_ = nullptr;
 
 const std::vector<std::string> kEnter{"Enter"};
 

@@ -2,8 +2,8 @@
 // case (tools/demo.sh --run-only): the current-case filter, the series lists of the case's
 // activity, bioassay, dose-rate and risk files, the plot files named below the list, the
 // terminal restored. The risk file comes from a menu run of HALBERN on the case (a fixture in
-// its layout when HALBERN is not installed); the bioassay table is a fixture in NUSTAV32's
-// layout (tests/telmar32/fixtures.h).
+// its layout when HALBERN is not installed); the bioassay table from NUSTAV32 run in the work
+// folder (a fixture in its layout, tests/telmar32/fixtures.h, when NUSTAV32 is not installed).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,7 @@ struct Case {
   road::InstalledTree tree;
   bool ran = false;
   bool real_rsk = false;  // written by HALBERN
+  bool real_eud = false;  // written by NUSTAV32
   std::string log;
   Case() {
     if (!tree.ok()) return;
@@ -31,7 +32,8 @@ struct Case {
     const sfs::path work = tree.root() / "wrk" / "work";
     ran = o.status == 0 && !road::find_file(work, "Sr-90Ag_.act").empty();
     road::write_crlf(work / "$StemNam.DIR", {"Sr-90Ag_", "Sr-90Bg_", "End List", "ABSORBED DOSE"});
-    road::write_crlf(work / "Sr-90Ag_.EUD", qiro::telmar::eud_lines(false));
+    if (tree.has("nustav32")) real_eud = run_nustav32(work);
+    if (!real_eud) road::write_crlf(work / "Sr-90Ag_.EUD", qiro::telmar::eud_lines(false));
     if (tree.has("halbern")) {
       const road::Outcome h = road::shell("cd '" + work.string() + "' && ../../bin/halbern < /dev/null");
       log += h.console;
@@ -40,7 +42,22 @@ struct Case {
     if (!real_rsk)
       road::write_crlf(work / "Sr-90Ag_.rsk", qiro::telmar::rsk_lines(2, 16, "Sr-90   ingestion intake: Food, f1 = 3.0E-01"));
   }
+  bool run_nustav32(const sfs::path& work);
 };
+
+// NUSTAV32 as the menu starts it, in a terminal: true when it ended and wrote the bioassay table.
+bool Case::run_nustav32(const sfs::path& work) {
+  TmuxPane pane("exec ../../bin/nustav32", 80, 25, work.string());
+  if (!pane.started()) return false;
+  for (const char* prompt : {"<Hit any key to continue.>", "<Press any key to continue.>"}) {
+    if (!pane.wait_for_text(prompt, 20000)) {
+      log += "nustav32 did not show " + std::string(prompt) + "\n" + pane.capture().dump();
+      return false;
+    }
+    pane.keys({"Enter"});
+  }
+  return pane.wait_dead(10000) && !road::find_file(work, "Sr-90Ag_.EUD").empty();
+}
 
 const Case& demo() {
   static Case c;
@@ -143,6 +160,9 @@ TEST_F(TelmarTmux, ActivityFileBloodPlot) {
 
 TEST_F(TelmarTmux, BioassayDoseRateAndRiskLists) {
   {
+    if (demo().tree.has("nustav32")) {
+      EXPECT_TRUE(demo().real_eud) << demo().log;
+    }
     auto p = start("Sr-90Ag_.EUD");
     ASSERT_TRUE(p->wait_for_text("Select Bioassay Media..."));
     const std::vector<std::string> entries = box_entries(p->capture());

@@ -85,15 +85,7 @@ TEST(BannerText, OneClockReadingAndJlyForJuly) {
 }
 
 void set_mtime(const std::string& path, int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  const timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ASSERT_TRUE(testing::set_write_time(path, year, month, day, hour, minute)) << path;
 }
 
 TEST(FileStamp, SizeInKilobytesRoundedUpAndTheLocalWriteTime) {

@@ -13,13 +13,6 @@ std::string columns(std::string_view line, std::size_t first, std::size_t last) 
   return out;
 }
 
-std::string trimmed(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
 // A mass written with more mantissa digits than 8 columns hold beside its exponent: the
 // mantissa cut to three significant digits, then the exponent ("1.4000E-02" -> "1.40E-02").
 // Texts that fit, or hold no exponent, come back unchanged.
@@ -45,23 +38,23 @@ bool upper_starts(std::string_view line, std::string_view prefix) {
 
 std::string target_mass_text(std::string_view line) {
   if (columns(line, 16, 16) == "E") return columns(line, 11, 14) + columns(line, 16, 19);
-  const std::string field = trimmed(columns(line, 11, 20));
+  const std::string field = trim(columns(line, 11, 20));
   if (field.size() > 8 && field.find_first_of("Ee") != std::string::npos) return fit_exponent(field);
   return columns(line, 11, 18);
 }
 
 std::string source_mass_text(std::string_view line, bool first_file) {
   if (columns(line, 1, 6) == "Body_T") {
-    const std::string text = trimmed(columns(line, 11, 20));
+    const std::string text = trim(columns(line, 11, 20));
     if (first_file) return text.substr(0, 6);
     const std::string exponent = padded(text, 10).substr(6, 4);
     if (exponent == "E+00") return text.substr(0, 6);
     if (exponent == "E+01") return text.substr(0, 1) + text.substr(2, 1) + "." + text.substr(3, 3);
     return fit_exponent(text);
   }
-  const std::string field = trimmed(columns(line, 11, 20));
+  const std::string field = trim(columns(line, 11, 20));
   if (field.size() > 8 && field.find_first_of("Ee") != std::string::npos) return fit_exponent(field);
-  return trimmed(columns(line, 11, 18));
+  return trim(columns(line, 11, 18));
 }
 
 bool OrganMass(std::string_view folder, MassTables& tables, MassFault& fault) {

@@ -15,11 +15,32 @@ std::string BlockName(const std::string& heading) {
   return rtrim(name);
 }
 
-bool read_failed(const drtfile::File& f, const std::string& name, ReadResult& r) {
-  if (f.ok() || (f.fault == drtfile::Fault::ended_early && !f.body.blocks.empty())) return false;
-  r.outcome = ReadResult::Outcome::choose_again;
-  r.message = {" Telmar32 Error: can not read dose rate file: " + name + " (line " + std::to_string(f.faultLine) + ")"};
+// Reads the dose-rate file of the path for r's set of that kind: false, with the message in r,
+// when it cannot be read (a file that ends inside its tables gives the blocks before the end).
+bool read_rates(const std::string& path, FileKind kind, drtfile::File& f, ReadResult& r) {
+  PlotSet& s = r.set;
+  s.kind = kind;
+  s.name = fs::base_name(path);
+  s.printed.push_back("Reading dose rate file: " + s.name);
+  f = drtfile::read(fs::resolve(path));
+  if (!f.ok() && !(f.fault == drtfile::Fault::ended_early && !f.body.blocks.empty())) {
+    r.outcome = ReadResult::Outcome::choose_again;
+    r.message = {" Telmar32 Error: can not read dose rate file: " + s.name + " (line " + std::to_string(f.faultLine) + ")"};
+    return false;
+  }
+  s.prompt = "Select Target Region...";
+  s.list_title = s.name;
   return true;
+}
+
+// The plot of the set's last series over time.
+plot::Plot rate_plot(const PlotSet& s, const std::string& y_label) {
+  plot::Plot p;
+  p.kind = plot::Kind::over_time;
+  p.title = s.name + ": " + s.series.back();
+  p.x_label = "Time (d)";
+  p.y_label = y_label;
+  return p;
 }
 
 std::vector<double> from(const std::vector<float>& v, std::size_t first) {
@@ -31,22 +52,13 @@ std::vector<double> from(const std::vector<float>& v, std::size_t first) {
 ReadResult GraphHrt(const std::string& path) {
   ReadResult r;
   PlotSet& s = r.set;
-  s.kind = FileKind::HRT;
-  s.name = fs::base_name(path);
-  s.printed.push_back("Reading dose rate file: " + s.name);
-  const drtfile::File f = drtfile::read(fs::resolve(path));
-  if (read_failed(f, s.name, r)) return r;
-  s.prompt = "Select Target Region...";
-  s.list_title = s.name;
+  drtfile::File f;
+  if (!read_rates(path, FileKind::HRT, f, r)) return r;
   // The first time point is left out.
   const std::vector<double> x = from(f.body.times, 1);
   for (const drtfile::Block& b : f.body.blocks) {
     s.series.push_back(BlockName(b.heading));
-    plot::Plot p;
-    p.kind = plot::Kind::over_time;
-    p.title = s.name + ": " + s.series.back();
-    p.x_label = "Time (d)";
-    p.y_label = "Equivalent Dose Rate (Sv/d)";
+    plot::Plot p = rate_plot(s, "Equivalent Dose Rate (Sv/d)");
     p.curves.push_back({x, from(b.values, 1), "", 1, 1});
     s.plots.push_back(std::move(p));
     s.commands.push_back(CommandText(FileKind::HRT, s.series.back()));
@@ -57,11 +69,8 @@ ReadResult GraphHrt(const std::string& path) {
 ReadResult GraphDrt(const std::string& path) {
   ReadResult r;
   PlotSet& s = r.set;
-  s.kind = FileKind::DRT;
-  s.name = fs::base_name(path);
-  s.printed.push_back("Reading dose rate file: " + s.name);
-  const drtfile::File f = drtfile::read(fs::resolve(path));
-  if (read_failed(f, s.name, r)) return r;
+  drtfile::File f;
+  if (!read_rates(path, FileKind::DRT, f, r)) return r;
   // The LET parts from the dose kind.
   const std::string kind = upper(f.body.kind);
   std::vector<std::string> legends;
@@ -74,8 +83,6 @@ ReadResult GraphDrt(const std::string& path) {
   else
     legends = {""};
   const std::size_t parts = legends.size();
-  s.prompt = "Select Target Region...";
-  s.list_title = s.name;
   const std::vector<double> x = from(f.body.times, 0);
   const std::vector<drtfile::Block>& blocks = f.body.blocks;
   // Blocks until the effective dose: one per LET part, the "Eff" and "Rem" blocks one part.
@@ -85,11 +92,7 @@ ReadResult GraphDrt(const std::string& path) {
     const std::size_t n = h.compare(0, 3, "Eff") == 0 || h.compare(0, 3, "Rem") == 0 ? 1 : parts;
     if (k + n > blocks.size()) break;
     s.series.push_back(BlockName(h));
-    plot::Plot p;
-    p.kind = plot::Kind::over_time;
-    p.title = s.name + ": " + s.series.back();
-    p.x_label = "Time (d)";
-    p.y_label = "Absorbed Dose Rate (Gy/d)";
+    plot::Plot p = rate_plot(s, "Absorbed Dose Rate (Gy/d)");
     for (std::size_t c = 0; c < n; ++c)
       p.curves.push_back({x, from(blocks[k + c].values, 0), n == 1 && parts > 1 ? "" : legends[c],
                           static_cast<int>(c) + 1, static_cast<int>(c) + 1});

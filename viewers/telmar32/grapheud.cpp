@@ -12,9 +12,8 @@ namespace {
 
 // A number filling the field (blanks around it allowed); false for a blank or other text.
 bool number(const std::string& field, double& v) {
-  const std::size_t first = field.find_first_not_of(' ');
-  if (first == std::string::npos) return false;
-  const std::string t = rtrim(field.substr(first));
+  const std::string t = trim(field);
+  if (t.empty()) return false;
   char* end = nullptr;
   v = std::strtod(t.c_str(), &end);
   return end == t.c_str() + t.size();
@@ -62,9 +61,9 @@ ReadResult GraphEud(const std::string& path) {
   s.series = {"24-hr Feces", "Cumm Feces", "24-hr Urine", "Cumm Urine"};
   // Medium m (from 5 on) exists while the heading holds a name in columns 10m to 10m + 9.
   for (std::size_t m = 5; 10 * m <= heading.size(); ++m) {
-    const std::string name = rtrim(cols(heading, 10 * m - 1, 10));
-    if (name.find_first_not_of(' ') == std::string::npos) break;
-    s.series.push_back(name.substr(name.find_first_not_of(' ')));
+    const std::string name = trim(cols(heading, 10 * m - 1, 10));
+    if (name.empty()) break;
+    s.series.push_back(name);
   }
   const std::size_t media = s.series.size();
   // Data rows: a time field of 8 columns, then 10-column value fields from column 9 (value m
