@@ -85,7 +85,8 @@ struct DecayChain {
 
 // Builds the chain of parent (7 characters, letter case set) from the open index: NucLook
 // and DauWalk until the stack is empty, SortOrd when a branch was met, the decay constants
-// (Timest) and PARENTS. Throws ChainError; index faults throw DecayError.
+// (Timest) and PARENTS. Throws ChainError; index faults throw DecayError. TORVALE's NUCREC (a
+// member's index record) and DAUGHTR (its daughters and branches) are the NucLook step here.
 DecayChain BuildChain(DecayIndex& index, std::string_view parent, const ChainRules& rules = {});
 
 // Moves every parent before its daughters: at most 4 n passes, each moving the first member

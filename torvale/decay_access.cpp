@@ -4,6 +4,7 @@
 
 #include "platform/fortran_format.h"
 #include "platform/stop.h"
+#include "support/text.h"
 
 namespace qiro::torvale {
 
@@ -151,18 +152,10 @@ void ADDROW(RunContext& ctx, NameRows& List, std::string_view Name, int Len, int
   row[++N] = std::string(item);
 }
 
-std::string LCASE(std::string_view in) {
-  std::string out(in);
-  const std::size_t end = rtrim(in).size();
-  for (std::size_t k = 0; k < end; ++k) out[k] = to_lower(out[k]);
-  return out;
-}
+// Lowering or raising a blank changes nothing, so both are the shared helpers.
+std::string LCASE(std::string_view in) { return lower(in); }
 
-std::string UCASE(std::string_view in) {
-  std::string out(in);
-  for (char& c : out) c = to_upper(c);
-  return out;
-}
+std::string UCASE(std::string_view in) { return upper(in); }
 
 std::string Blank2U(std::string_view in) {
   std::string out(in);

@@ -178,18 +178,12 @@ int IsReqS(const State& st, std::string_view source) {
   return 0;
 }
 
-void RdCalc(State& st) {
-  Request& q = st.req;
-  q.titles.clear();
-  q.nuclides.clear();
-  q.ages.clear();
-  q.sources.clear();
-  q.targets.clear();
-  ReqReader r{st, {}};
-  open_reader(st, r);
-  const std::string five = "     ";
+namespace {
 
-  // Titles.
+// The title lines, up to "end title".
+void read_titles(State& st, ReqReader& r) {
+  Request& q = st.req;
+  std::string last;
   st.msg.to_log(" ... Title lines from user request file follow:");
   r.need("the file header");
   r.need("the file header");
@@ -207,8 +201,13 @@ void RdCalc(State& st) {
     q.titles.push_back(line);
   }
   st.msg.to_log(" ... End of title lines; number of title lines = " + ifield(static_cast<int>(q.titles.size()), 1));
+}
 
-  // Nuclides: the delimiter in any letter case; at most 30 names; a repeated name is skipped.
+// The nuclides: the delimiter in any letter case; at most 30 names; a repeated name is skipped.
+void read_nuclides(State& st, ReqReader& r) {
+  Request& q = st.req;
+  const std::string five = "     ";
+  std::string last;
   std::string nhead = lower(cols(r.need("the nuclides header"), 0, 8));
   if (nhead != "nuclides") expected_header(st, "nuclides", nhead.substr(0, 5));
   for (;;) {
@@ -229,8 +228,11 @@ void RdCalc(State& st) {
                  six + "read was " + dq + name + dq + " ****"});
     q.nuclides.push_back(name);
   }
+}
 
-  // Quantity and table type.
+// The quantity and the table type.
+void read_quantity(State& st, ReqReader& r) {
+  Request& q = st.req;
   std::string quantity = lower(cols(r.need("the quantity"), 0, 15));
   std::string table = lower(cols(r.need("the table type"), 0, 10));
   if (quantity == "dose equivalent") quantity = pad("equivalent dose", 15);
@@ -265,8 +267,11 @@ void RdCalc(State& st) {
   }
   q.quantity = quantity;
   q.table_type = table;
+}
 
-  // Age groups.
+// The age groups by standard index.
+void read_ages(State& st, ReqReader& r) {
+  Request& q = st.req;
   st.msg.to_log(" Index iACalc; Age Group Name;" + std::string(10, ' ') + "Index iAge");
   std::string ahead = lower(cols(r.need("section header \"age groups\""), 0, 10));
   if (ahead != "age groups") expected_header(st, "AGE GROUPS", ahead);
@@ -292,8 +297,12 @@ void RdCalc(State& st) {
   }
   st.msg.to_log(" End of age group list; number of age groups =" + ifield(static_cast<int>(q.ages.size()), 2));
   st.msg.to_log("");
+}
 
-  // Source regions.
+// The source regions by standard index, with the name flags the computation uses.
+void read_sources(State& st, ReqReader& r) {
+  Request& q = st.req;
+  std::string last;
   st.msg.to_log(" Index iSCalc; SOURCE Name; Index iS");
   std::string shead = lower(cols(r.need("section header \"source regions\""), 0, 14));
   if (shead != "source regions") expected_header(st, "source regions", shead);
@@ -332,8 +341,12 @@ void RdCalc(State& st) {
   st.msg.to_log("");
   q.bone_source = (q.c_bone_s || q.c_bone_v || q.t_bone_s || q.t_bone_v) ? 1 : 0;
   q.marrow_free = (q.bone_source == 0 && !q.r_marrow) ? 1 : 0;
+}
 
-  // Target regions.
+// The target regions by standard index.
+void read_targets(State& st, ReqReader& r) {
+  Request& q = st.req;
+  std::string last;
   st.msg.to_log(" Index iTCalc; TARGET Name; Index iT");
   std::string thead = lower(cols(r.need("section header \"target regions\""), 0, 14));
   if (thead != "target regions") expected_header(st, "target regions", thead);
@@ -358,6 +371,25 @@ void RdCalc(State& st) {
   }
   st.msg.to_log(" End of target region list; number of targets = " + ifield(static_cast<int>(q.targets.size()), 2));
   st.msg.to_log("");
+}
+
+}  // namespace
+
+void RdCalc(State& st) {
+  Request& q = st.req;
+  q.titles.clear();
+  q.nuclides.clear();
+  q.ages.clear();
+  q.sources.clear();
+  q.targets.clear();
+  ReqReader r{st, {}};
+  open_reader(st, r);
+  read_titles(st, r);
+  read_nuclides(st, r);
+  read_quantity(st, r);
+  read_ages(st, r);
+  read_sources(st, r);
+  read_targets(st, r);
 }
 
 }  // namespace qiro::vestin

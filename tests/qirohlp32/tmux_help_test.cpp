@@ -14,6 +14,9 @@ namespace {
 
 using qiro::testing::TmuxPane;
 
+// Generous waits: the tests run beside many others, also under the sanitizers.
+constexpr int kWait = 20000;
+
 std::string golden(const std::string& name) {
   std::ifstream in(std::string(QIRO_SOURCE_DIR) + "/tests/qirohlp32/" + name, std::ios::binary);
   std::stringstream s;
@@ -24,7 +27,19 @@ std::string golden(const std::string& name) {
 // Waits until the pane shows the golden screen; true when it does.
 bool shows(TmuxPane& pane, const std::string& name) {
   const std::string want = golden(name);
-  return !want.empty() && TmuxPane::wait_until([&] { return pane.capture().dump() == want; }, 3000);
+  return !want.empty() && TmuxPane::wait_until([&] { return pane.capture().dump() == want; }, kWait);
+}
+
+// The exit status the pane's shell wrote, once written in full ("" when it never is).
+std::string exit_status(const std::filesystem::path& file) {
+  std::string status;
+  TmuxPane::wait_until(
+      [&] {
+        status = road::slurp(file);
+        return !status.empty() && status.back() == '\n';
+      },
+      kWait);
+  return status;
 }
 
 class InstalledHelp : public road::TreeSuite {};
@@ -44,8 +59,8 @@ TEST_F(InstalledHelp, MenuPagesAndOrganMasses) {
   EXPECT_TRUE(shows(pane, "golden_faq_end.txt"));  // on the last page it stays
 
   pane.keys({"Escape"});
-  ASSERT_TRUE(pane.wait_for_text("QIRO System"));
-  TmuxPane::wait_until([&] { return pane.capture().colours[8].substr(66, 2) == "F0"; });
+  ASSERT_TRUE(pane.wait_for_text("QIRO System", kWait));
+  TmuxPane::wait_until([&] { return pane.capture().colours[8].substr(66, 2) == "F0"; }, kWait);
   EXPECT_EQ(pane.capture().colours[8].substr(66, 2), "F0");  // row 2 highlighted after FAQ
 
   pane.keys({"t", "End"});
@@ -53,13 +68,12 @@ TEST_F(InstalledHelp, MenuPagesAndOrganMasses) {
   pane.keys({"Escape", "S-End"});  // a shifted key acts as the plain one
   EXPECT_TRUE(shows(pane, "golden_sources_end.txt")) << pane.capture().dump();
   pane.keys({"Home", "PgDn", "PgDn"});  // rows 31 to 45: the whole-body row
-  ASSERT_TRUE(pane.wait_for_text("Body_Tis  3.5000   10.000   19.000   32.000   56.000   60.000   73.000"))
+  ASSERT_TRUE(pane.wait_for_text("Body_Tis  3.5000   10.000   19.000   32.000   56.000   60.000   73.000", kWait))
       << pane.capture().dump();
   pane.keys({"Escape"});
-  ASSERT_TRUE(pane.wait_for_text("Help Files"));
+  ASSERT_TRUE(pane.wait_for_text("Help Files", kWait));
   pane.keys({"Escape"});
-  ASSERT_TRUE(TmuxPane::wait_until([&] { return std::filesystem::exists(work / "status"); }));
-  EXPECT_EQ(road::slurp(work / "status"), "0\n");
+  EXPECT_EQ(exit_status(work / "status"), "0\n");
 }
 
 TEST_F(InstalledHelp, FileListingOfTheTree) {
@@ -68,13 +82,12 @@ TEST_F(InstalledHelp, FileListingOfTheTree) {
   std::filesystem::remove(root / "DEDORERU.TXT");
   TmuxPane pane("bin/qirosys; echo $? > wrk/status", 80, 25, root.string());
   ASSERT_TRUE(pane.started());
-  ASSERT_TRUE(pane.wait_for_text("Press any key to continue.")) << pane.capture().dump();
+  ASSERT_TRUE(pane.wait_for_text("Press any key to continue.", kWait)) << pane.capture().dump();
   const auto screen = pane.capture();
   EXPECT_NE(screen.text[0].find("Listing of QIRO System Data Files as of "), std::string::npos);
   EXPECT_EQ(screen.colours[0].substr(0, 2), "F1");
   pane.keys({"x"});
-  ASSERT_TRUE(TmuxPane::wait_until([&] { return std::filesystem::exists(root / "wrk" / "status"); }));
-  EXPECT_EQ(road::slurp(root / "wrk" / "status"), "0\n");
+  EXPECT_EQ(exit_status(root / "wrk" / "status"), "0\n");
 
   bool crlf = false;
   const auto lines = road::crlf_lines(root / "DEDORERU.TXT", crlf);
