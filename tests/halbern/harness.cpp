@@ -96,12 +96,10 @@ Bench::Bench(const std::string& input) : in(input) {
 }
 
 int stop_status(const std::function<void()>& f) {
-  try {
+  return qiro::testing::exit_status([&] {
     f();
-  } catch (const qiro::Stop& s) {
-    return s.status;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 std::vector<std::string> survival_lines(const BySexAge& S, double maleWeight) {
