@@ -21,76 +21,78 @@ bool parse_row(const std::string& line, int line_no, std::size_t mass_first, Reg
   return true;
 }
 
-void fail(RegMass& out, RegMassError e, int block, int line_no, std::string text) {
-  out.error = e;
-  out.error_block = block;
-  out.error_line = line_no;
-  out.error_text = std::move(text);
+using Kind = RegMassError::Kind;
+
+[[noreturn]] void fail(Kind k, std::string_view path, int block, int line_no, std::string text, RegMass& read) {
+  throw RegMassError(k, std::string(path), block, line_no, std::move(text), std::move(read));
 }
 
-// Reads one block of the sequential layout; false on an error.
-bool read_block(TextReader& in, RegMassBlock& block, const char* end_line, int block_no, RegMass& out) {
+// Reads one block of the sequential layout into out.targets (block 1) or out.sources (block 2).
+void read_block(TextReader& in, std::string_view path, const char* end_line, int block_no, RegMass& out) {
+  RegMassBlock& block = block_no == 1 ? out.targets : out.sources;
   auto age = in.next();
-  if (!age) return fail(out, RegMassError::end_of_file, block_no, 0, {}), false;
+  if (!age) fail(Kind::end_of_file, path, block_no, 0, {}, out);
   block.age_text = cols(*age, 0, 20);
   auto label = in.next();
-  if (!label) return fail(out, RegMassError::end_of_file, block_no, 0, {}), false;
+  if (!label) fail(Kind::end_of_file, path, block_no, 0, {}, out);
   block.label = cols(*label, 0, 12);
   for (;;) {
     auto line = in.next();
-    if (!line) return fail(out, RegMassError::end_of_file, block_no, 0, {}), false;
-    if (lower(cols(*line, 0, 8)) == end_line) return true;
+    if (!line) fail(Kind::end_of_file, path, block_no, 0, {}, out);
+    if (lower(cols(*line, 0, 8)) == end_line) return;
     RegMassRow row;
-    if (!parse_row(*line, in.line_number(), 9, row))
-      return fail(out, RegMassError::bad_number, block_no, in.line_number(), *line), false;
+    if (!parse_row(*line, in.line_number(), 9, row)) fail(Kind::bad_number, path, block_no, in.line_number(), *line, out);
     block.rows.push_back(std::move(row));
   }
 }
 
+std::string what_of(Kind k) {
+  switch (k) {
+    case Kind::cannot_open: return "region-mass file cannot be opened";
+    case Kind::end_of_file: return "region-mass file ends early";
+    case Kind::bad_number: return "region mass cannot be read";
+    case Kind::no_source_block: return "no source block in the region-mass file";
+  }
+  return "region-mass file error";
+}
+
 }  // namespace
+
+RegMassError::RegMassError(Kind k, std::string file_, int block_, int line_, std::string text_, RegMass read_)
+    : std::runtime_error(what_of(k) + ": " + file_),
+      kind(k),
+      file(std::move(file_)),
+      block(block_),
+      line(line_),
+      text(std::move(text_)),
+      read(std::move(read_)) {}
 
 RegMass read_region_masses(std::string_view path) {
   RegMass out;
   TextReader in;
-  if (!in.open(path)) {
-    fail(out, RegMassError::cannot_open, 1, 0, {});
-    return out;
-  }
-  if (!read_block(in, out.targets, "end t ma", 1, out)) return out;
-  out.target_block_read = true;
-  read_block(in, out.sources, "end s ma", 2, out);
+  if (!in.open(path)) fail(Kind::cannot_open, path, 1, 0, {}, out);
+  read_block(in, path, "end t ma", 1, out);
+  read_block(in, path, "end s ma", 2, out);
   return out;
 }
 
 RegMass read_source_masses(std::string_view path) {
   RegMass out;
   TextReader in;
-  if (!in.open(path)) {
-    fail(out, RegMassError::cannot_open, 2, 0, {});
-    return out;
-  }
+  if (!in.open(path)) fail(Kind::cannot_open, path, 2, 0, {}, out);
   bool found = false;
   for (int n = 0; n < 100 && !found; ++n) {
     auto line = in.next();
     if (!line) break;
     found = cols(*line, 0, 8) == "MASS SOU";
   }
-  if (!found) {
-    fail(out, RegMassError::no_source_block, 2, 0, {});
-    return out;
-  }
+  if (!found) fail(Kind::no_source_block, path, 2, 0, {}, out);
   for (int n = 0; n < 100; ++n) {
     auto line = in.next();
-    if (!line) {
-      fail(out, RegMassError::end_of_file, 2, 0, {});
-      return out;
-    }
+    if (!line) fail(Kind::end_of_file, path, 2, 0, {}, out);
     if (cols(*line, 0, 8) == "END S MA") return out;
     RegMassRow row;
-    if (!parse_row(*line, in.line_number(), 10, row)) {
-      fail(out, RegMassError::bad_number, 2, in.line_number(), *line);
-      return out;
-    }
+    if (!parse_row(*line, in.line_number(), 10, row)) fail(Kind::bad_number, path, 2, in.line_number(), *line, out);
     out.sources.rows.push_back(std::move(row));
   }
   return out;

@@ -167,19 +167,21 @@ void READMS(RunContext& ctx, ModelState& model) {
     map.BoneSurf = map.BoneVolm = false;
     map.BoneVol[j] = 0.0f;
     map.FlagSum[j] = 0.0f;
-    const RegMass rm = read_source_masses(path);
-    if (rm.error == RegMassError::no_source_block ||
-        (rm.error == RegMassError::end_of_file && rm.sources.rows.empty())) {
-      const std::vector<std::string> msg{" An error was encountered in routine READMS",
-                                         " The starting delimiter for the list of source regions was not found",
-                                         " in the first 100 lines in file " + pad(kMassFiles[j].key, 12) + ".",
-                                         " Check this file and restore from distribution disk ifit has been corrupted."};
-      source_fatal(ctx, msg, " TORVALE run is terminated.");
+    RegMass rm;
+    try {
+      rm = read_source_masses(path);
+    } catch (const RegMassError& e) {
+      using Kind = RegMassError::Kind;
+      if (e.kind == Kind::no_source_block || (e.kind == Kind::end_of_file && e.read.sources.rows.empty())) {
+        const std::vector<std::string> msg{" An error was encountered in routine READMS",
+                                           " The starting delimiter for the list of source regions was not found",
+                                           " in the first 100 lines in file " + pad(kMassFiles[j].key, 12) + ".",
+                                           " Check this file and restore from distribution disk ifit has been corrupted."};
+        source_fatal(ctx, msg, " TORVALE run is terminated.");
+      }
+      read_error(ctx, "READMS", path, e.line,
+                 e.kind == Kind::bad_number ? "a mass cannot be read" : "end of file before \"END S MA\"");
     }
-    if (!rm.ok())
-      read_error(ctx, "READMS", path, rm.error_line,
-                 rm.error == RegMassError::bad_number ? "a mass cannot be read"
-                                                      : "end of file before \"END S MA\"");
     for (const auto& row : rm.sources.rows) {
       const std::string name = rtrim(row.name);
       const float mass = static_cast<float>(row.mass);

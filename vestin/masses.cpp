@@ -1,5 +1,7 @@
 #include "vestin/masses.h"
 
+#include <optional>
+
 #include "platform/fortran_format.h"
 #include "support/regmass.h"
 #include "vestin/request.h"
@@ -48,20 +50,29 @@ void MassIn(State& st, int slot) {
   if (static_cast<int>(st.mass_paths.size()) <= slot) st.mass_paths.resize(slot + 1);
   if (static_cast<int>(st.age_text.size()) <= slot) st.age_text.resize(slot + 1);
   st.mass_paths[slot] = path;
-  qiro::RegMass rm = qiro::read_region_masses(path);
+  // The headers read before a fault are checked before the fault is named.
+  qiro::RegMass rm;
+  std::optional<qiro::RegMassError> fault;
+  try {
+    rm = qiro::read_region_masses(path);
+  } catch (qiro::RegMassError& e) {
+    rm = std::move(e.read);
+    fault = std::move(e);
+  }
+  using Kind = qiro::RegMassError::Kind;
   const std::string file = pad(key, 12);
   auto read_error = [&](int block) {
-    if (rm.ok() || rm.error_block != block) return;
-    if (rm.error == qiro::RegMassError::cannot_open)
+    if (!fault || fault->block != block) return;
+    if (fault->kind == Kind::cannot_open)
       st.msg.fatal({"", " **** FATAL ERROR in standard input file " + file + ": file could not be opened ****", ""});
-    if (rm.error == qiro::RegMassError::bad_number)
+    if (fault->kind == Kind::bad_number)
       st.msg.fatal({"", " **** FATAL ERROR in standard input file " + file + ": mass could not be read",
-                    six + "in line " + std::to_string(rm.error_line) + ": " + dq + rm.error_text + dq + " ****", ""});
+                    six + "in line " + std::to_string(fault->line) + ": " + dq + fault->text + dq + " ****", ""});
     st.msg.fatal({"", " **** FATAL ERROR in standard input file " + file + ": unexpected end of data",
                   six + "while reading " + (block == 1 ? "target" : "source") + " masses ****", ""});
   };
-  if (rm.error == qiro::RegMassError::cannot_open) read_error(1);
-  if (rm.error_block == 1 && rm.targets.label.empty()) read_error(1);
+  if (fault && fault->kind == Kind::cannot_open) read_error(1);
+  if (fault && fault->block == 1 && rm.targets.label.empty()) read_error(1);
   st.age_text[slot] = CkHead(st, slot, rm.targets.age_text, rm.targets.label, "MassIn", "mass target ");
   read_error(1);
   auto& mt = st.mass.tgt[slot];
@@ -70,7 +81,7 @@ void MassIn(State& st, int slot) {
     int t = FIndex(st, row.lower, "", 't', "MassIn", slot);
     mt[t] = row.mass;
   }
-  if (rm.error_block == 2 && rm.sources.label.empty()) read_error(2);
+  if (fault && fault->block == 2 && rm.sources.label.empty()) read_error(2);
   st.age_text[slot] = CkHead(st, slot, rm.sources.age_text, rm.sources.label, "MassIn", "mass source ");
   read_error(2);
 

@@ -174,7 +174,6 @@ TEST(DemoRegionMasses, EveryStandardNameHasAMassAtEveryAge) {
   for (const auto& sfx : kSuffixes) {
     SCOPED_TRACE(sfx);
     const auto m = qiro::read_region_masses(kDat + "/saf/RegMass." + sfx);
-    ASSERT_TRUE(m.ok());
     EXPECT_EQ(lower(trim(m.targets.label)), "mass target");
     EXPECT_EQ(lower(trim(m.sources.label)), "mass source");
     std::map<std::string, double> tm, sm;
@@ -196,7 +195,6 @@ TEST(DemoRegionMasses, EveryStandardNameHasAMassAtEveryAge) {
     EXPECT_GT(sm["Body_Tis"], sm["Muscle"] + sm["Liver"] + sm["C_Bone-V"] + sm["T_Bone-V"]);
     if (sfx != "AF") {
       const auto t = qiro::read_source_masses(kDat + "/saf/RegMass." + sfx);
-      ASSERT_TRUE(t.ok());
       EXPECT_EQ(t.sources.rows.size(), m.sources.rows.size());
     }
   }

@@ -114,19 +114,27 @@ TEST_F(InputsTest, SharedReadersUnderBothRules) {
   write_file("m.txt", {"Adult", "MASS TARGET", "Liver      1.8", "END T MAS", "Adult", "MASS SOURCE", "Liver      1.800",
                        "liver      9.9", "Body_Tis   7.0E+01", "END S MAS"});
   auto m = qiro::read_source_masses("m.txt");
-  ASSERT_TRUE(m.ok());
   ASSERT_EQ(m.sources.rows.size(), 3u);
   EXPECT_EQ(m.sources.rows[1].name, "liver   ");
   EXPECT_DOUBLE_EQ(m.sources.rows[2].mass, 70.0);
   auto all = qiro::read_region_masses("m.txt");
-  ASSERT_TRUE(all.ok());
   EXPECT_EQ(all.targets.label, "MASS TARGET ");
   EXPECT_EQ(all.targets.rows.size(), 1u);
   write_file("n.txt", {"Adult", "MASS TARGET", "Liver      x.y"});
-  auto bad = qiro::read_region_masses("n.txt");
-  EXPECT_EQ(bad.error, qiro::RegMassError::bad_number);
-  EXPECT_EQ(bad.error_line, 3);
-  EXPECT_EQ(qiro::read_source_masses("n.txt").error, qiro::RegMassError::no_source_block);
+  try {
+    qiro::read_region_masses("n.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const qiro::RegMassError& e) {
+    EXPECT_EQ(e.kind, qiro::RegMassError::Kind::bad_number);
+    EXPECT_EQ(e.line, 3);
+    EXPECT_EQ(e.read.targets.label, "MASS TARGET ");
+  }
+  try {
+    qiro::read_source_masses("n.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const qiro::RegMassError& e) {
+    EXPECT_EQ(e.kind, qiro::RegMassError::Kind::no_source_block);
+  }
 }
 
 // The mass of "other" for a table of requests (adult masses of the fixture).

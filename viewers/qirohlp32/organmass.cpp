@@ -61,8 +61,14 @@ bool OrganMass(std::string_view folder, MassTables& tables, MassFault& fault) {
   tables = {};
   for (int f = 0; f < 7; ++f) {
     const std::string name = std::string(folder) + kMassFiles[f];
-    const RegMass masses = read_region_masses(name);
-    if (!masses.ok() || !upper_starts(masses.targets.label, "MASS TARG") ||
+    RegMass masses;
+    try {
+      masses = read_region_masses(name);
+    } catch (const RegMassError&) {
+      fault = {"Error - unable to read the region masses of " + name, false};
+      return false;
+    }
+    if (!upper_starts(masses.targets.label, "MASS TARG") ||
         !upper_starts(masses.sources.label, "MASS SOUR")) {
       fault = {"Error - unable to read the region masses of " + name, false};
       return false;
