@@ -9,6 +9,7 @@
 // The reader only parses; it prints nothing. Each program chooses its rules (how delimiters
 // compare, whether headers are tested, the limits) and turns an error into its own message.
 #pragma once
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,18 +25,30 @@ struct StdNameEntry {
   char flag = ' ';    // column 10 of a region line (StdFlag "y" when it is 'y'); blank for ages
 };
 
-enum class StdNamesError {
-  none,
-  cannot_open,
-  source_header,         // line 1 is not "source regions" (any case)
-  too_many_sources,      // more name lines than rules.max_sources before the delimiter
-  sources_end_of_file,   // end of file inside the source section
-  target_header,
-  too_many_targets,
-  targets_end_of_file,
-  age_header,
-  too_many_ages,
-  ages_end_of_file,
+// A failure of read_std_names, thrown.
+struct StdNamesError : std::runtime_error {
+  enum class Kind {
+    cannot_open,
+    source_header,         // line 1 is not "source regions" (any case)
+    too_many_sources,      // more name lines than rules.max_sources before the delimiter
+    sources_end_of_file,   // end of file inside the source section
+    target_header,
+    too_many_targets,
+    targets_end_of_file,
+    age_header,
+    too_many_ages,
+    ages_end_of_file,
+  };
+  Kind kind;
+  std::string file;
+  // Details for the messages (lower-cased): the header read (14 columns) for a header error;
+  // for too_many_*, the last accepted name and the first line beyond the limit; for *_end_of_file
+  // the last line read (may be empty).
+  std::string header_read;
+  std::string last_name;
+  std::string extra_line;
+  StdNamesError(Kind k, std::string file_, std::string header_read_ = {}, std::string last_name_ = {},
+                std::string extra_line_ = {});
 };
 
 struct StdNamesRules {
@@ -55,18 +68,10 @@ struct StdNames {
   std::vector<StdNameEntry> sources;  // every name line, "Reserved" included, in file order
   std::vector<StdNameEntry> targets;
   std::vector<StdNameEntry> ages;
-  StdNamesError error = StdNamesError::none;
-  // Details for the messages (lower-cased): the header read (14 columns) for a header error;
-  // for too_many_*, the last accepted name and the first line beyond the limit; for *_end_of_file
-  // the last line read (may be empty).
-  std::string header_read;
-  std::string last_name;
-  std::string extra_line;
-  bool ok() const { return error == StdNamesError::none; }
 };
 
-// Reads the file at path (through the platform file layer) under the given rules. Reading stops
-// at the first error, with the lists filled so far.
+// Reads the file at path (through the platform file layer) under the given rules; throws
+// StdNamesError at the first error.
 StdNames read_std_names(std::string_view path, const StdNamesRules& rules = {});
 
 // Rules of VESTIN's reader and of TORVALE's (exact upper-case delimiters, no header test,

@@ -70,8 +70,12 @@ void STDNAM(RunContext& ctx, ModelState& model) {
   StdNamesRules rules = torvale_std_rules();
   rules.read_targets = false;
   rules.read_ages = false;
-  const StdNames names = read_std_names(path, rules);
-  if (!names.ok()) stdnam_fatal(ctx, " EOF encountered prior to finding the end of the source names.");
+  StdNames names;
+  try {
+    names = read_std_names(path, rules);
+  } catch (const StdNamesError&) {
+    stdnam_fatal(ctx, " EOF encountered prior to finding the end of the source names.");
+  }
   // 2. Every name but "Reserved", with its flag.
   StdSources& std_list = model.stdsrc;
   std_list = StdSources{};

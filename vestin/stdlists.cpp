@@ -6,55 +6,65 @@
 #include "vestin/text.h"
 
 namespace qiro::vestin {
+namespace {
 
-void RdStd(State& st) {
-  st.std_path = data_path(st, "StdNames.txt");
-  qiro::StdNames sn = qiro::read_std_names(st.std_path, qiro::vestin_std_rules());
+// The message of a standard names file that cannot be read; ends the run.
+[[noreturn]] void std_names_fatal(State& st, const qiro::StdNamesError& e) {
   const std::string dq = "\"", six = "      ";
   const std::string head = " **** FATAL ERROR in standard input file " + pad(st.std.file, 12);
-  using E = qiro::StdNamesError;
-  switch (sn.error) {
-    case E::none:
-      break;
+  using E = qiro::StdNamesError::Kind;
+  switch (e.kind) {
     case E::cannot_open:
       st.msg.fatal({"", head + ": file could not be opened ****", ""});
     case E::source_header:
     case E::target_header:
     case E::age_header: {
-      std::string expected = sn.error == E::source_header   ? "source regions"
-                             : sn.error == E::target_header ? "target regions"
+      std::string expected = e.kind == E::source_header   ? "source regions"
+                             : e.kind == E::target_header ? "target regions"
                                                             : "age names     ";
       st.msg.fatal({"", head + ": unexpected header;",
-                    six + "header read was " + dq + pad(sn.header_read, 14) + dq + "; expected header to be " + dq +
+                    six + "header read was " + dq + pad(e.header_read, 14) + dq + "; expected header to be " + dq +
                         pad(expected, 14) + dq + "****",
                     ""});
     }
     case E::too_many_sources:
       st.msg.fatal({"", head + ": too many source regions",
                     six + "(maximum =" + ifield(60, 3) + ") or " + dq + "end sour" + dq + " delimiter missing.  Source regions read",
-                    six + "as numbers" + ifield(60, 3) + " and" + ifield(61, 3) + " were " + dq + pad(sn.last_name, 8) + dq + " and " + dq +
-                        pad(sn.extra_line, 8) + dq + " ****",
+                    six + "as numbers" + ifield(60, 3) + " and" + ifield(61, 3) + " were " + dq + pad(e.last_name, 8) + dq + " and " + dq +
+                        pad(e.extra_line, 8) + dq + " ****",
                     ""});
     case E::too_many_targets:
       st.msg.fatal({"", head + ": too many target regions",
                     six + "(maximum =" + ifield(37, 3) + ") or " + dq + "end targ" + dq + " delimiter missing.  Target regions read",
-                    six + "as numbers" + ifield(37, 3) + " and" + ifield(38, 3) + " were " + dq + pad(sn.last_name, 8) + dq + " and " + dq +
-                        pad(sn.extra_line, 8) + dq + " ****",
+                    six + "as numbers" + ifield(37, 3) + " and" + ifield(38, 3) + " were " + dq + pad(e.last_name, 8) + dq + " and " + dq +
+                        pad(e.extra_line, 8) + dq + " ****",
                     ""});
     case E::too_many_ages:
       st.msg.fatal({"", head + ": too many age groups",
                     six + "(max=" + ifield(8, 2) + ") or " + dq + "end age names" + dq + " delimiter missing.  Age groups read as numbers",
-                    six + ifield(8, 2) + " and" + ifield(9, 2) + " were " + dq + pad(sn.last_name, 20) + dq + " and " + dq +
-                        pad(sn.extra_line, 20) + dq + " ****",
+                    six + ifield(8, 2) + " and" + ifield(9, 2) + " were " + dq + pad(e.last_name, 20) + dq + " and " + dq +
+                        pad(e.extra_line, 20) + dq + " ****",
                     ""});
     case E::sources_end_of_file:
     case E::targets_end_of_file:
-    case E::ages_end_of_file: {
-      std::string what = sn.error == E::sources_end_of_file   ? "source regions"
-                         : sn.error == E::targets_end_of_file ? "target regions"
-                                                              : "age names";
-      st.msg.fatal({"", head + ": unexpected end of data", six + "while reading " + what + " ****", ""});
-    }
+    case E::ages_end_of_file:
+      break;
+  }
+  std::string what = e.kind == E::sources_end_of_file   ? "source regions"
+                     : e.kind == E::targets_end_of_file ? "target regions"
+                                                        : "age names";
+  st.msg.fatal({"", head + ": unexpected end of data", six + "while reading " + what + " ****", ""});
+}
+
+}  // namespace
+
+void RdStd(State& st) {
+  st.std_path = data_path(st, "StdNames.txt");
+  qiro::StdNames sn;
+  try {
+    sn = qiro::read_std_names(st.std_path, qiro::vestin_std_rules());
+  } catch (const qiro::StdNamesError& e) {
+    std_names_fatal(st, e);
   }
   for (std::size_t i = 0; i < sn.sources.size(); ++i) {
     st.std.src[i + 1] = pad(sn.sources[i].lower, 8);

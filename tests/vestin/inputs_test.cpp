@@ -102,14 +102,17 @@ TEST_F(InputsTest, SharedReadersUnderBothRules) {
   write_file("a.txt", {"SOURCE REGIONS", "Liver    y", "Reserved", "end sour", "TARGET REGIONS", "Liver    y",
                        "END TARGET REGIONS", "AGE NAMES", "Adult Male", "END AGE NAMES"});
   auto v = qiro::read_std_names("a.txt", qiro::vestin_std_rules());
-  ASSERT_TRUE(v.ok());
   EXPECT_EQ(v.sources.size(), 2u);
   EXPECT_EQ(v.sources[0].flag, 'y');
   EXPECT_EQ(v.sources[1].name, "Reserved");
   EXPECT_EQ(v.ages[0].lower, pad_field("adult male", 20));
   // TORVALE compares the delimiter exactly: a lower-case "end sour" does not end its list.
-  auto t = qiro::read_std_names("a.txt", qiro::torvale_std_rules());
-  EXPECT_EQ(t.error, qiro::StdNamesError::sources_end_of_file);
+  try {
+    qiro::read_std_names("a.txt", qiro::torvale_std_rules());
+    ADD_FAILURE() << "no error";
+  } catch (const qiro::StdNamesError& e) {
+    EXPECT_EQ(e.kind, qiro::StdNamesError::Kind::sources_end_of_file);
+  }
   // TORVALE's scan of a mass file: exact labels and names, masses from columns 11-20.
   write_file("m.txt", {"Adult", "MASS TARGET", "Liver      1.8", "END T MAS", "Adult", "MASS SOURCE", "Liver      1.800",
                        "liver      9.9", "Body_Tis   7.0E+01", "END S MAS"});
