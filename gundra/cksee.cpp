@@ -21,18 +21,28 @@ seefile::Limits limits() {
   return l;
 }
 
-[[noreturn]] void header_fault(State& st, int n, const seefile::Header& h) {
+[[noreturn]] void header_fault(State& st, int n, const seefile::SeeError& e) {
   const std::string name = rtrim(st.SeeFile[n]);
-  if (h.fault == seefile::Fault::too_large)
+  const int record = static_cast<int>(e.record);
+  if (e.kind == seefile::SeeError::Kind::too_large)
     fatal(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': too many ',A,',',/,6X,'more than GUNDRA "
                       "can hold (record',I5,'). ****')",
-                      name, h.faultWhat, h.faultRecord));
-  if (h.fault == seefile::Fault::no_anchor)
+                      name, e.count, record));
+  if (e.kind == seefile::SeeError::Kind::no_anchor)
     fatal(st, " **** FATAL ERROR in header of SEE file " + name +
                   ": the record \"File with standard names\"\n      was not found. ****");
   fatal(st, ff::fmt("(/,' **** FATAL ERROR in header of SEE file ',A,': record',I5,/,6X,'is missing or could not be "
                     "read. ****')",
-                    name, h.faultRecord));
+                    name, record));
+}
+
+// The header of SEE file n; a fault ends the run with its message.
+seefile::Header see_header(State& st, int n) {
+  try {
+    return seefile::read_header(st.SeeFile[n], limits());
+  } catch (const seefile::SeeError& e) {
+    header_fault(st, n, e);
+  }
 }
 
 // The header copy of a SEE file for the dose-rate files; with_ages adds the age-group and
@@ -169,8 +179,7 @@ namespace {
 // Part A: the first SEE file sets the quantity, the table type, the ages, the regions and their
 // masses of the run; its header goes into every dose-rate file.
 void first_see_file(State& st) {
-  const seefile::Header h1 = seefile::read_header(st.SeeFile[1], limits());
-  if (!h1.ok()) header_fault(st, 1, h1);
+  const seefile::Header h1 = see_header(st, 1);
   const std::vector<std::string> copy1 = header_copy(st, 1, h1, true);
   st.DoseQ = h1.doseQ;
   st.TabType = h1.tabType;
@@ -221,8 +230,7 @@ void further_see_files(State& st) {
   int errors = 0;
   const std::string name1 = rtrim(st.SeeFile[1]);
   for (int j = 2; j <= st.nNuc; ++j) {
-    const seefile::Header h = seefile::read_header(st.SeeFile[j], limits());
-    if (!h.ok()) header_fault(st, j, h);
+    const seefile::Header h = see_header(st, j);
     const std::string name = rtrim(st.SeeFile[j]);
     const std::string dq = rtrim(LowStr(h.doseQ).substr(0, 15)), tt = rtrim(LowStr(h.tabType).substr(0, 10));
     st.NucName[j] = pad(h.nuclide, 7);

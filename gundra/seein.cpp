@@ -48,7 +48,11 @@ void SeeIn(State& st, int k, int n) {
           if (kk == 3) continue;  // the total of a two-component nuclide is not used
           const long rec = SeeRecord(st, n, A, g, p, t, kk);
           seefile::Row row;
-          if (seefile::read_row(f, rec, s2 - s1 + 1, row) != seefile::RowFault::none) record_fault(st, n, rec);
+          try {
+            seefile::read_row(f, rec, s2 - s1 + 1, row);
+          } catch (const seefile::SeeError&) {
+            record_fault(st, n, rec);
+          }
           if (row.target != pad(st.TgtName[t], 8)) {
             fatal(st, ff::fmt("(/,' **** FATAL ERROR when reading SEE file ',A,': Target read was',/,6X,'\"',A7,"
                              "'\" when target \"',A7,'\" was expected.  Record number = ',I5,'.',/,6X,'SEEs were:')",

@@ -9,9 +9,11 @@
 // one row per source with its masses, the target count and one row per target. Table pages
 // follow, read by record number (A8,1X,A1, then E10.3 per source of the page).
 //
-// The reader only parses; it prints nothing. Each program turns a fault into its own message.
+// The reader only parses; it prints nothing. A fault is thrown as SeeError; each program turns
+// it into its own message.
 #pragma once
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +28,21 @@ struct Region {
   std::vector<float> masses;  // one per age group, in file order
 };
 
-enum class Fault {
-  none,
-  cannot_open,
-  no_anchor,     // no anchor record within the search limit
-  ended_early,   // the file ends inside the header
-  unreadable,    // a header field cannot be read as its record asks
-  too_large,     // a count above the caller's limits
+struct SeeError : std::runtime_error {
+  enum class Kind {
+    cannot_open,
+    no_anchor,       // no anchor record within the search limit
+    ended_early,     // the file ends inside the header
+    unreadable,      // a header field cannot be read as its record asks
+    too_large,       // a count above the caller's limits
+    row_missing,     // read_row: no such record
+    row_unreadable,  // read_row: a value field cannot be read
+  };
+  Kind kind;
+  std::string file;   // the header's file (blank for read_row, which has only the open file)
+  long record = 0;    // record number where the fault was found (0 when the file cannot be opened)
+  std::string count;  // too_large: which count ("age groups", "source regions", ...)
+  SeeError(Kind k, std::string file_, long record_, std::string count_ = {});
 };
 
 struct Limits {
@@ -60,13 +70,9 @@ struct Header {
   int nSrc = 0, srcPerPage = 0, pagesPerAge = 0, nTgt = 0;
   std::vector<Region> sources, targets;
   int hdrLines = 0;  // 22 + 4 nAge + nTitle + nSrc + nTgt
-  Fault fault = Fault::none;
-  int faultRecord = 0;  // record number where the fault was found
-  std::string faultWhat;  // which count was too large ("age groups", "source regions", ...)
-  bool ok() const { return fault == Fault::none; }
 };
 
-// Reads the header of the SEE file at path.
+// Reads the header of the SEE file at path; throws SeeError.
 Header read_header(std::string_view path, const Limits& limits = {});
 
 struct Row {
@@ -75,10 +81,8 @@ struct Row {
   std::vector<float> values;
 };
 
-enum class RowFault { none, missing, unreadable };
-
-// Reads table row recno with nValues value fields (A8,1X,A1,nValues E10.3).
-RowFault read_row(RecordFile& file, long recno, int nValues, Row& row);
+// Reads table row recno with nValues value fields (A8,1X,A1,nValues E10.3); throws SeeError.
+void read_row(RecordFile& file, long recno, int nValues, Row& row);
 
 // Record number of the anchor: the first record whose first 24 columns read
 // "File with standard names"; 0 when none lies within the first maxRecords records.

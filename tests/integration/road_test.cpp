@@ -229,8 +229,8 @@ void check_see_file(const sfs::path& work, const Request& q, const std::string& 
   SCOPED_TRACE("SEE file " + name);
   const sfs::path path = find_file(work, name);
   ASSERT_FALSE(path.empty());
-  const auto h = qiro::seefile::read_header(path.string());
-  ASSERT_TRUE(h.ok()) << "fault " << static_cast<int>(h.fault) << " at record " << h.faultRecord << " " << h.faultWhat;
+  qiro::seefile::Header h;
+  ASSERT_NO_THROW(h = qiro::seefile::read_header(path.string()));
   EXPECT_EQ(rtrim(h.nuclide), nuclide);
   EXPECT_EQ(lower(rtrim(h.doseQ)), lower(q.dose_line));
   EXPECT_EQ(lower(rtrim(h.tabType)), lower(q.table_line));
@@ -279,7 +279,7 @@ void check_see_file(const sfs::path& work, const Request& q, const std::string& 
         for (int k = 1; k <= C; ++k) {
           const long rec = last_header + ((g - 1) * h.pagesPerAge + (p - 1)) * R + 3 + (t - 1) * C + k;
           qiro::seefile::Row row;
-          ASSERT_EQ(qiro::seefile::read_row(file, rec, s2 - s1 + 1, row), qiro::seefile::RowFault::none) << rec;
+          ASSERT_NO_THROW(qiro::seefile::read_row(file, rec, s2 - s1 + 1, row)) << rec;
           ASSERT_EQ(row.target, h.targets[static_cast<std::size_t>(t - 1)].name) << "record " << rec;
           if (g == 1 && p == 1 && t == 1) letters += row.letter;
           ASSERT_EQ(row.letter, letters[static_cast<std::size_t>(k - 1)]) << "record " << rec;
@@ -551,8 +551,8 @@ TEST(MenuRun, VestinAndGundraGiveTheResultsOfTheBatchRun) {
   EXPECT_NE(log.find(" Program VESTIN ended normally."), std::string::npos) << log;
   EXPECT_NE(log.find(" Program GUNDRA ended normally."), std::string::npos) << log;
   for (const char* see : {"Sr90dl.SEE", "Y90dl.SEE"}) {
-    const auto h = qiro::seefile::read_header(find_file(batch, see).string());
-    ASSERT_TRUE(h.ok()) << see;
+    qiro::seefile::Header h;
+    ASSERT_NO_THROW(h = qiro::seefile::read_header(find_file(batch, see).string())) << see;
     const auto m = body_from(find_file(menu, see), "'" + rtrim(h.nuclide));
     EXPECT_GT(m.size(), 100u) << see;
     EXPECT_EQ(m, body_from(find_file(batch, see), "'" + rtrim(h.nuclide))) << see;

@@ -25,10 +25,10 @@ TEST(SeeValueField, BothZeroLayoutsReadAsZero) {
   RecordFile f;
   ASSERT_TRUE(f.open("t.see", RecordFile::Mode::read));
   seefile::Row r;
-  ASSERT_EQ(seefile::read_row(f, 1, 4, r), seefile::RowFault::none);
+  ASSERT_NO_THROW(seefile::read_row(f, 1, 4, r));
   EXPECT_EQ(r.letter, 'p');
   EXPECT_EQ(r.values, (std::vector<float>{2.5e-7f, 0.0f, 0.0f, 0.0f}));
-  ASSERT_EQ(seefile::read_row(f, 2, 7, r), seefile::RowFault::none);
+  ASSERT_NO_THROW(seefile::read_row(f, 2, 7, r));
   EXPECT_EQ(r.values.front(), 1.0e-15f);
   EXPECT_EQ(r.values.back(), 0.0f);
 }

@@ -31,9 +31,13 @@ class RunTest : public TreeTest {
   }
   // The SEE value of (target, row letter, source) at age position k (0-based) of a SEE file.
   double value(const std::string& file, const std::string& target, char letter, const std::string& source, int k = 0) {
-    auto h = qiro::seefile::read_header(file);
-    EXPECT_TRUE(h.ok()) << file;
-    if (!h.ok()) return NAN;
+    qiro::seefile::Header h;
+    try {
+      h = qiro::seefile::read_header(file);
+    } catch (const qiro::seefile::SeeError& e) {
+      ADD_FAILURE() << file << ": " << e.what();
+      return NAN;
+    }
     int s = -1, t = -1;
     for (int i = 0; i < h.nSrc; ++i)
       if (lc(qiro::vestin::rtrim(h.sources[i].name)) == lc(source)) s = i;
@@ -123,8 +127,8 @@ TEST_F(RunTest, FileStructureAndRows) {
       ASSERT_EQ(l.size(), 80u) << l;
       ASSERT_NE(l[79], ' ') << l;
     }
-    auto h = qiro::seefile::read_header(f);
-    ASSERT_TRUE(h.ok());
+    qiro::seefile::Header h;
+    ASSERT_NO_THROW(h = qiro::seefile::read_header(f));
     EXPECT_EQ(h.nSrc, 9);
     EXPECT_EQ(h.pagesPerAge, 2);
     const int header = 21 + 4 * 2 + 1 + 9 + 6;
@@ -145,7 +149,7 @@ TEST_F(RunTest, FileStructureAndRows) {
             long rec = anchor + h.hdrLines - 7 + (i * h.pagesPerAge + (p - 1)) * R + 3 + (t - 1) * rows + k;
             qiro::seefile::Row row;
             const int nv = std::min(7, h.nSrc - 7 * (p - 1));
-            ASSERT_EQ(qiro::seefile::read_row(rf, rec, nv, row), qiro::seefile::RowFault::none) << rec;
+            ASSERT_NO_THROW(qiro::seefile::read_row(rf, rec, nv, row)) << rec;
             EXPECT_EQ(row.target, h.targets[t - 1].name);
             EXPECT_EQ(row.letter, letters[k - 1]);
           }

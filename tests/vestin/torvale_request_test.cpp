@@ -59,8 +59,8 @@ TEST_F(TorvaleRequestTest, MenuRunOnRequestWrittenByTorvale) {
                               "            2  \"other   \"    1", "            3  \"ht_cont \"   20"}))
       << dump(log);
   for (const char* f : {"Cf252dl.SEE", "Sfdl.SEE"}) {
-    auto h = qiro::seefile::read_header(f);
-    EXPECT_TRUE(h.ok()) << f;
+    qiro::seefile::Header h;
+    ASSERT_NO_THROW(h = qiro::seefile::read_header(f)) << f;
     EXPECT_EQ(h.nAge, 2);
     EXPECT_EQ(h.nSrc, 3);
   }
