@@ -42,40 +42,46 @@ std::optional<double> transfer_rate(std::string_view line, int k) {
   }
 }
 
+namespace {
+[[noreturn]] void fail_at(AgeTransferError::Kind k, std::string_view path, int line) {
+  throw AgeTransferError(k, std::string(path), line);
+}
+}  // namespace
+
+AgeTransferError::AgeTransferError(Kind k, std::string file_, int line_)
+    : std::runtime_error("age-dependent transfer file cannot be read: " + file_ + " line " + std::to_string(line_)),
+      kind(k),
+      file(std::move(file_)),
+      line(line_) {}
+
 RateTable read_bladder_rates(std::string_view path, int maxAges) {
   RateTable r;
   TextReader in;
-  if (!in.open(path)) {
-    r.fault = Fault::cannot_open;
-    return r;
-  }
-  auto fail = [&](Fault f) {
-    r.fault = f;
-    r.faultLine = in.line_number();
-    return r;
-  };
-  if (!in.next()) return fail(Fault::ended_early);
+  using Kind = AgeTransferError::Kind;
+  if (!in.open(path)) throw AgeTransferError(Kind::cannot_open, std::string(path), 0);
+  auto fail = [&](Kind k) { fail_at(k, path, in.line_number()); };
+  if (!in.next()) fail(Kind::ended_early);
   auto line = in.next();
-  if (!line) return fail(Fault::ended_early);
+  if (!line) fail(Kind::ended_early);
   const auto n = age_count(*line);
-  if (!n || *n < 1 || *n > maxAges) return fail(Fault::bad_count);
+  if (!n || *n < 1 || *n > maxAges) fail(Kind::bad_count);
   for (int k = 0; k < kHeaderLinesAfterCount; ++k)
-    if (!in.next()) return fail(Fault::ended_early);
+    if (!in.next()) fail(Kind::ended_early);
   for (int k = 0; k < *n; ++k) {
     line = in.next();
-    if (!line) return fail(Fault::ended_early);
+    if (!line) fail(Kind::ended_early);
     const auto a = age_line(*line);
-    if (!a || (!r.ages.empty() && a->age <= r.ages.back())) return fail(Fault::bad_age);
+    if (!a || (!r.ages.empty() && a->age <= r.ages.back())) fail(Kind::bad_age);
     r.ages.push_back(a->age);
     r.labels.push_back(a->label);
   }
   line = in.next();
-  if (!line) return fail(Fault::ended_early);
-  if (is_end_line(*line)) return fail(Fault::no_transfer);
+  if (!line) fail(Kind::ended_early);
+  if (is_end_line(*line)) fail(Kind::no_transfer);
   r.first = transfer_names(*line);
   for (int k = 0; k < *n; ++k) {
     const auto v = transfer_rate(*line, k);
-    if (!v) return fail(Fault::bad_rate);
+    if (!v) fail(Kind::bad_rate);
     r.first.rates.push_back(*v);
   }
   r.rates = r.first.rates;

@@ -11,6 +11,7 @@
 // (the voiding rates of the bladder model).
 #pragma once
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,24 +43,28 @@ Transfer transfer_names(std::string_view line);
 // Rate k (0-based) of a transfer line; nullopt when it cannot be read.
 std::optional<double> transfer_rate(std::string_view line, int k);
 
-// The ages and the first transfer line's rates of a whole file.
-enum class Fault {
-  none,
-  cannot_open,
-  ended_early,    // the file ends before the first transfer line
-  bad_count,      // the number of ages cannot be read or lies outside 1..maxAges
-  bad_age,        // an age cannot be read or the ages do not ascend
-  bad_rate,       // a rate cannot be read
-  no_transfer,    // the end line comes before any transfer line
+// A failure of read_bladder_rates, thrown.
+struct AgeTransferError : std::runtime_error {
+  enum class Kind {
+    cannot_open,
+    ended_early,    // the file ends before the first transfer line
+    bad_count,      // the number of ages cannot be read or lies outside 1..maxAges
+    bad_age,        // an age cannot be read or the ages do not ascend
+    bad_rate,       // a rate cannot be read
+    no_transfer,    // the end line comes before any transfer line
+  };
+  Kind kind;
+  std::string file;
+  int line = 0;  // line number where the fault was found (0 when the file cannot be opened)
+  AgeTransferError(Kind k, std::string file_, int line_);
 };
+
+// The ages and the first transfer line's rates of a whole file.
 struct RateTable {
   std::vector<int> ages;
   std::vector<std::string> labels;
   std::vector<double> rates;  // one per age
   Transfer first;             // the first transfer line
-  Fault fault = Fault::none;
-  int faultLine = 0;
-  bool ok() const { return fault == Fault::none; }
 };
 RateTable read_bladder_rates(std::string_view path, int maxAges);
 

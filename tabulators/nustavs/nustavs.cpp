@@ -108,18 +108,21 @@ std::optional<std::string> IniFolder(const std::string& ini, const std::string& 
 
 bool RdAgeTab(State& st, const std::string& path) {
   st.table = {};
-  const agetrans::RateTable r = agetrans::read_bladder_rates(path, kMaxAges);
-  if (!r.ok()) {
+  agetrans::RateTable r;
+  try {
+    r = agetrans::read_bladder_rates(path, kMaxAges);
+  } catch (const agetrans::AgeTransferError& e) {
+    using Kind = agetrans::AgeTransferError::Kind;
     std::string why;
-    switch (r.fault) {
-      case agetrans::Fault::cannot_open: why = "the file cannot be opened"; break;
-      case agetrans::Fault::bad_count: why = "the number of ages is not 1 to 20"; break;
-      case agetrans::Fault::bad_age: why = "an age cannot be read or the ages do not ascend"; break;
-      case agetrans::Fault::bad_rate: why = "a voiding rate cannot be read"; break;
+    switch (e.kind) {
+      case Kind::cannot_open: why = "the file cannot be opened"; break;
+      case Kind::bad_count: why = "the number of ages is not 1 to 20"; break;
+      case Kind::bad_age: why = "an age cannot be read or the ages do not ascend"; break;
+      case Kind::bad_rate: why = "a voiding rate cannot be read"; break;
       default: why = "the file ends before the voiding rates"; break;
     }
     st.scr.line("Unable to read the voiding rates of file " + path + ":");
-    st.scr.line(why + (r.faultLine > 0 ? " (line " + std::to_string(r.faultLine) + ")." : "."));
+    st.scr.line(why + (e.line > 0 ? " (line " + std::to_string(e.line) + ")." : "."));
     st.scr.line("Urinary excretion is computed without voiding rates (as 0).");
     return false;
   }

@@ -75,35 +75,46 @@ TEST(ActTable, ColumnNamesIntakeTextsAndFaults) {
   EXPECT_FALSE(qiro::actfile::read_table("none.ACT", FileKind::activity, 80));
 }
 
+// The kind of the failure reading a bladder file; nullopt when it reads.
+std::optional<qiro::agetrans::AgeTransferError::Kind> bladder_fault(const std::string& path) {
+  try {
+    qiro::agetrans::read_bladder_rates(path, 20);
+  } catch (const qiro::agetrans::AgeTransferError& e) {
+    return e.kind;
+  }
+  return std::nullopt;
+}
+
 TEST(BladderRates, AgesRatesAndFaults) {
+  using Kind = qiro::agetrans::AgeTransferError::Kind;
   ScratchDir dir("rd", true);
   const std::vector<std::string> head{"Bladder", "  2", "x", "x", "x", "  100 3 months", " 7300 Adult"};
   struct Case {
     std::vector<std::string> tail;
-    qiro::agetrans::Fault fault;
+    std::optional<Kind> fault;
   };
   const std::vector<Case> cases{
-      {{"UB_Cont     Urine      2.0000E+01 1.2000E+01"}, qiro::agetrans::Fault::none},
-      {{"UB_Cont     Urine      2.0000E+01 x.2000E+01"}, qiro::agetrans::Fault::bad_rate},
-      {{"EOF Data"}, qiro::agetrans::Fault::no_transfer},
-      {{}, qiro::agetrans::Fault::ended_early},
+      {{"UB_Cont     Urine      2.0000E+01 1.2000E+01"}, std::nullopt},
+      {{"UB_Cont     Urine      2.0000E+01 x.2000E+01"}, Kind::bad_rate},
+      {{"EOF Data"}, Kind::no_transfer},
+      {{}, Kind::ended_early},
   };
   for (const auto& c : cases) {
     auto lines = head;
     lines.insert(lines.end(), c.tail.begin(), c.tail.end());
     write_file("b.bld", lines);
-    const auto r = qiro::agetrans::read_bladder_rates("b.bld", 20);
-    EXPECT_EQ(r.fault, c.fault);
-    if (r.ok()) {
+    EXPECT_EQ(bladder_fault("b.bld"), c.fault);
+    if (!c.fault) {
+      const auto r = qiro::agetrans::read_bladder_rates("b.bld", 20);
       EXPECT_EQ(r.ages, (std::vector<int>{100, 7300}));
       EXPECT_EQ(r.rates, (std::vector<double>{20.0, 12.0}));
       EXPECT_EQ(r.labels[1], "Adult   ");
     }
   }
   write_file("c.bld", {"Bladder", " 21"});
-  EXPECT_EQ(qiro::agetrans::read_bladder_rates("c.bld", 20).fault, qiro::agetrans::Fault::bad_count);
+  EXPECT_EQ(bladder_fault("c.bld"), Kind::bad_count);
   write_file("d.bld", {"Bladder", "  2", "x", "x", "x", " 7300 Adult", "  100 3 months", "UB_Cont"});
-  EXPECT_EQ(qiro::agetrans::read_bladder_rates("d.bld", 20).fault, qiro::agetrans::Fault::bad_age);
+  EXPECT_EQ(bladder_fault("d.bld"), Kind::bad_age);
 }
 
 }  // namespace
