@@ -15,7 +15,9 @@ void ActIn(State& st, RecordFile& act, int k, int n) {
   for (int t = 1; t <= st.NumTim[k]; ++t) {
     const long rec = actfile::row_record(st.HdrCount[k], st.nNuc, t, n);
     actfile::Row row;
-    if (actfile::read_row(act, rec, st.nSOrg, row) != actfile::RowFault::none) {
+    try {
+      actfile::read_row(act, rec, st.nSOrg, row);
+    } catch (const actfile::ActError&) {
       fatal(st, ff::fmt("(/,' **** FATAL ERROR in activity file ',A,': record',I6,/,6X,'is missing or could not be "
                        "read. ****')",
                        file, static_cast<int>(rec)));
@@ -64,9 +66,11 @@ void CkPeriod(State& st, RecordFile& act, int k) {
   bool exhausted = true;
   for (int n = 1; n <= st.nNuc && exhausted; ++n) {
     actfile::Row row;
-    if (actfile::read_row(act, actfile::row_record(st.HdrCount[k], st.nNuc, st.NumTim[k], n), st.nSOrg, row) !=
-        actfile::RowFault::none)
+    try {
+      actfile::read_row(act, actfile::row_record(st.HdrCount[k], st.nNuc, st.NumTim[k], n), st.nSOrg, row);
+    } catch (const actfile::ActError&) {
       break;
+    }
     for (double v : row.values) exhausted = exhausted && v == 0.0;
   }
   if (exhausted) return;

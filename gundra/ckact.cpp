@@ -11,19 +11,19 @@ namespace {
 
 std::string quoted8(const std::string& s, std::size_t width) { return "\"" + pad(s, width) + "\""; }
 
-[[noreturn]] void head_fault(State& st, int k, const actfile::Head& h) {
+[[noreturn]] void head_fault(State& st, int k, const actfile::ActError& e) {
   const std::string& name = st.ActFile[k];
-  switch (h.fault) {
-    case actfile::HeadFault::no_delimiter:
+  switch (e.kind) {
+    case actfile::ActError::Kind::no_delimiter:
       both(st, "\n **** FATAL ERROR in header of activity file " + name + ": Delimiter \"end dir\"\n      not found ****");
       break;
-    case actfile::HeadFault::bad_intake_mode:
+    case actfile::ActError::Kind::bad_intake_mode:
       both(st, "Incorrect intake mode!");
       break;
     default:
       both(st, ff::fmt("(/,' **** FATAL ERROR in header of activity file ',A,': line',I5,/,6X,'is missing or could "
                        "not be read. ****')",
-                       name, h.faultLine + (h.fault == actfile::HeadFault::ended_early ? 1 : 0)));
+                       name, static_cast<int>(e.line) + (e.kind == actfile::ActError::Kind::ended_early ? 1 : 0)));
       break;
   }
   stop("1");
@@ -110,16 +110,18 @@ void write_directory_lines(State& st, int k, TextWriter& drt) {
 // keeps of it (counts, intake, record layout; names from the first file).
 actfile::Head copy_head(State& st, int k, TextWriter& drt) {
   drt.write_line("... Following info is from file " + pad(st.ActFile[k], 12) + ":");
-  auto head = actfile::read_head(st.ActFile[k], kMaxDirLines);
-  if (!head) {
-    fatal(st, " **** FATAL ERROR: input activity file " + st.ActFile[k] + " could not be opened. ****");
+  actfile::Head h;
+  try {
+    h = actfile::read_head(st.ActFile[k], kMaxDirLines);
+  } catch (const actfile::ActError& e) {
+    if (e.kind == actfile::ActError::Kind::cannot_open)
+      fatal(st, " **** FATAL ERROR: input activity file " + st.ActFile[k] + " could not be opened. ****");
+    // The directory lines read before the fault are copied first.
+    if (e.kind != actfile::ActError::Kind::no_delimiter)
+      for (const auto& line : e.head.dirLines) drt.write_line(pad(line, 80));
+    head_fault(st, k, e);
   }
-  const actfile::Head& h = *head;
-  for (const auto& line : h.dirLines) {
-    if (h.fault == actfile::HeadFault::no_delimiter) break;
-    drt.write_line(pad(line, 80));
-  }
-  if (!h.ok()) head_fault(st, k, h);
+  for (const auto& line : h.dirLines) drt.write_line(pad(line, 80));
   if (k == 1) {
     for (const auto& line : h.dirLines) {
       if (line.compare(0, 3, "DEF") == 0) {
@@ -159,7 +161,7 @@ actfile::Head copy_head(State& st, int k, TextWriter& drt) {
     for (int s = 1; s <= st.nSOrg; ++s) st.SrcName[s] = h.srcNames[s - 1];
     for (int n = 1; n <= st.nNuc; ++n) st.NucName[n] = h.firstNuclides[n - 1];
   }
-  return *head;
+  return h;
 }
 
 // A further activity file against the first: counts, source names and nuclides. Returns the

@@ -69,16 +69,14 @@ std::optional<std::string> logical_row(TextReader& in, int nlines, std::size_t l
   return row;
 }
 
+using Kind = ActError::Kind;
+
 // The head up to and including the heading row.
-Head read_head_part(TextReader& in, FileKind kind, int maxDirLines) {
+Head read_head_part(TextReader& in, std::string_view path, FileKind kind, int maxDirLines) {
   Head h;
-  auto fail = [&](HeadFault f) {
-    h.fault = f;
-    h.faultLine = in.line_number();
-    return h;
-  };
+  auto fail = [&](Kind k) -> Head { throw ActError(k, std::string(path), in.line_number(), std::move(h)); };
   auto line = in.next();
-  if (!line) return fail(HeadFault::ended_early);
+  if (!line) return fail(Kind::ended_early);
   h.line1 = *line;
 
   // Directory block, delimiter included.
@@ -92,36 +90,36 @@ Head read_head_part(TextReader& in, FileKind kind, int maxDirLines) {
       break;
     }
   }
-  if (!found) return fail(HeadFault::no_delimiter);
+  if (!found) return fail(Kind::no_delimiter);
   const int delimiter = in.line_number();
 
   line = in.next();
-  if (!line) return fail(HeadFault::ended_early);
+  if (!line) return fail(Kind::ended_early);
   h.countsLine = *line;
   try {
     Counts& c = h.counts;
     ff::read("(3I3,I5,I7,1X,A1)", *line, c.nTitle, c.nSOrg, c.nNuc, c.NumTim, c.ExpAge, c.InMode);
   } catch (const std::exception&) {
-    return fail(HeadFault::bad_counts);
+    return fail(Kind::bad_counts);
   }
   if (h.counts.nTitle < 0 || h.counts.nSOrg < 0 || h.counts.nNuc < 0 || h.counts.NumTim < 0)
-    return fail(HeadFault::bad_counts);
+    return fail(Kind::bad_counts);
 
   line = in.next();
-  if (!line) return fail(HeadFault::ended_early);
+  if (!line) return fail(Kind::ended_early);
   h.agesLine = *line;
 
   line = in.next();
-  if (!line) return fail(HeadFault::ended_early);
+  if (!line) return fail(Kind::ended_early);
   h.intakeLine = *line;
   const char mode = h.counts.InMode;
-  if (mode != 'g' && mode != 'h' && mode != 'j') return fail(HeadFault::bad_intake_mode);
+  if (mode != 'g' && mode != 'h' && mode != 'j') return fail(Kind::bad_intake_mode);
   intake_texts(*line, h.intake);
-  if (!read_intake(*line, mode, h.intake)) return fail(HeadFault::bad_intake);
+  if (!read_intake(*line, mode, h.intake)) return fail(Kind::bad_intake);
 
   for (int t = 0; t < h.counts.nTitle; ++t) {
     line = in.next();
-    if (!line) return fail(HeadFault::ended_early);
+    if (!line) return fail(Kind::ended_early);
     h.titles.push_back(*line);
   }
 
@@ -130,7 +128,7 @@ Head read_head_part(TextReader& in, FileKind kind, int maxDirLines) {
 
   const int ncols = h.counts.nSOrg + 1;
   line = logical_row(in, lines_per_row(kind, ncols), kind == FileKind::activity ? 17 : 19);
-  if (!line) return fail(HeadFault::ended_early);
+  if (!line) return fail(Kind::ended_early);
   h.headingRow = *line;
   const std::size_t width = kind == FileKind::activity ? 8 : 10;
   for (int j = 1; j <= ncols; ++j) h.valueNames.push_back(columns(*line, 11 * j + 10, width));
@@ -144,34 +142,31 @@ Head read_head_part(TextReader& in, FileKind kind, int maxDirLines) {
 
 }  // namespace
 
-std::optional<Head> read_head(std::string_view path, int maxDirLines) {
+ActError::ActError(Kind k, std::string file_, long line_, Head head_)
+    : std::runtime_error("activity file cannot be read: " + file_ + " line " + std::to_string(line_)),
+      kind(k),
+      file(std::move(file_)),
+      line(line_),
+      head(std::move(head_)) {}
+
+Head read_head(std::string_view path, int maxDirLines) {
   TextReader in;
-  if (!in.open(path)) return std::nullopt;
-  Head h = read_head_part(in, FileKind::activity, maxDirLines);
-  if (!h.ok()) return h;
+  if (!in.open(path)) throw ActError(Kind::cannot_open, std::string(path), 0);
+  Head h = read_head_part(in, path, FileKind::activity, maxDirLines);
   for (int n = 0; n < h.counts.nNuc; ++n) {
     auto line = in.next();
-    if (!line) {
-      h.fault = HeadFault::ended_early;
-      h.faultLine = in.line_number();
-      return h;
-    }
+    if (!line) throw ActError(Kind::ended_early, std::string(path), in.line_number(), std::move(h));
     h.firstNuclides.push_back(columns(*line, 1, 7));
   }
   return h;
 }
 
-std::optional<Table> read_table(std::string_view path, FileKind kind, int maxDirLines) {
+Table read_table(std::string_view path, FileKind kind, int maxDirLines) {
   TextReader in;
-  if (!in.open(path)) return std::nullopt;
+  if (!in.open(path)) throw ActError(Kind::cannot_open, std::string(path), 0);
   Table t;
   t.kind = kind;
-  t.head = read_head_part(in, kind, maxDirLines);
-  if (!t.head.ok()) {
-    t.fault = TableFault::head;
-    t.faultLine = t.head.faultLine;
-    return t;
-  }
+  t.head = read_head_part(in, path, kind, maxDirLines);
   const Counts& c = t.head.counts;
   t.ncols = c.nSOrg + 1;
   for (const auto& n : t.head.valueNames) t.columnNames.push_back(rtrim(n));
@@ -180,11 +175,7 @@ std::optional<Table> read_table(std::string_view path, FileKind kind, int maxDir
   for (int k = 0; k < c.NumTim; ++k) {
     for (int i = 0; i < c.nNuc; ++i) {
       auto row = logical_row(in, nlines, 17);
-      if (!row) {
-        t.fault = TableFault::short_data;
-        t.faultLine = in.line_number();
-        return t;
-      }
+      if (!row) throw ActError(Kind::short_data, std::string(path), in.line_number(), t.head);
       if (k == 0) {
         t.members.push_back(columns(*row, 1, 7));
         if (i == 0) t.head.firstNuclides.clear();
@@ -195,9 +186,7 @@ std::optional<Table> read_table(std::string_view path, FileKind kind, int maxDir
         for (int j = 1; j <= t.ncols; ++j)
           t.values.push_back(static_cast<float>(ff::read_real_field(columns(*row, 11 * j + 7, 11), 4)));
       } catch (const std::exception&) {
-        t.fault = TableFault::unreadable;
-        t.faultLine = in.line_number();
-        return t;
+        throw ActError(Kind::unreadable, std::string(path), in.line_number(), t.head);
       }
     }
   }
@@ -210,9 +199,9 @@ std::optional<Table> read_table(std::string_view path, FileKind kind, int maxDir
   return t;
 }
 
-RowFault read_row(RecordFile& file, long recno, int nValues, Row& row) {
+void read_row(RecordFile& file, long recno, int nValues, Row& row) {
   auto rec = file.read(recno);
-  if (!rec) return RowFault::missing;
+  if (!rec) throw ActError(Kind::row_missing, {}, recno);
   row.nuclide = columns(*rec, 1, 7);
   row.values.assign(static_cast<std::size_t>(std::max(nValues, 0)), 0.0f);
   try {
@@ -220,9 +209,8 @@ RowFault read_row(RecordFile& file, long recno, int nValues, Row& row) {
     for (int j = 0; j < nValues; ++j)
       row.values[j] = static_cast<float>(ff::read_real_field(columns(*rec, 18 + 11 * j, 11), 4));
   } catch (const std::exception&) {
-    return RowFault::unreadable;
+    throw ActError(Kind::row_unreadable, {}, recno);
   }
-  return RowFault::none;
 }
 
 }  // namespace qiro::actfile

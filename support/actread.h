@@ -11,6 +11,7 @@
 // The reader only parses; it prints nothing. Each program turns a fault into its own message.
 #pragma once
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,14 +39,6 @@ struct Intake {
   std::string f1Text, amadText, lungText, lettersText;
 };
 
-enum class HeadFault {
-  none,
-  no_delimiter,     // no "end dir" line within the search limit
-  ended_early,      // the file ends inside the head
-  bad_counts,       // the counts record cannot be read
-  bad_intake_mode,  // route letter other than g, h, j
-  bad_intake,       // the intake record cannot be read
-};
 
 struct Head {
   std::string line1;
@@ -63,18 +56,36 @@ struct Head {
   std::vector<std::string> valueNames;
   int hdrCount = 0;  // records before the column heading row
   int recl = 0;      // record length of the file
-  HeadFault fault = HeadFault::none;
-  int faultLine = 0;  // line number where the fault was found
-  bool ok() const { return fault == HeadFault::none; }
+};
+
+// A failure of the readers below, thrown.
+struct ActError : std::runtime_error {
+  enum class Kind {
+    cannot_open,
+    no_delimiter,     // no "end dir" line within the search limit
+    ended_early,      // the file ends inside the head
+    bad_counts,       // the counts record cannot be read
+    bad_intake_mode,  // route letter other than g, h, j
+    bad_intake,       // the intake record cannot be read
+    short_data,       // read_table: the file ends before NumTim time blocks
+    unreadable,       // read_table: a value or a time that cannot be read
+    row_missing,      // read_row: no such record
+    row_unreadable,   // read_row: a value or the time cannot be read
+  };
+  Kind kind;
+  std::string file;
+  long line = 0;  // line (record for read_row) where the fault was found
+  Head head;      // the head fields read before the fault
+  ActError(Kind k, std::string file_, long line_, Head head_ = {});
+  bool in_head() const { return kind >= Kind::no_delimiter && kind <= Kind::bad_intake; }
 };
 
 // Record length of an activity file with nSOrg source regions.
 int record_length(int nSOrg);
 
 // Reads the head of the file at path. maxDirLines bounds the search for the delimiter after
-// line 1. nullopt when the file cannot be opened; otherwise the head, with fault set at the
-// first problem and the fields read before it filled.
-std::optional<Head> read_head(std::string_view path, int maxDirLines);
+// line 1. Throws ActError at the first problem, with the fields read before it in its head.
+Head read_head(std::string_view path, int maxDirLines);
 
 // Record number of the row of member n (1-based) at time point t (1-based).
 inline long row_record(int hdrCount, int nNuc, int t, int n) {
@@ -87,10 +98,8 @@ struct Row {
   std::vector<float> values;  // nValues activities
 };
 
-enum class RowFault { none, missing, unreadable };
-
-// Reads data row recno with nValues value columns from an open activity file.
-RowFault read_row(RecordFile& file, long recno, int nValues, Row& row);
+// Reads data row recno with nValues value columns from an open activity file; throws ActError.
+void read_row(RecordFile& file, long recno, int nValues, Row& row);
 
 // ---------------------------------------------------------------------------------------
 // Whole files, read in sequence: the activity file and the compartment activity file (.CPT).
@@ -106,13 +115,6 @@ enum class FileKind { activity, compartment };
 
 constexpr int kWideFieldsPerLine = 60;
 
-enum class TableFault {
-  none,
-  head,          // see head.fault
-  short_data,    // the file ends before NumTim time blocks
-  unreadable,    // a value or a time that cannot be read
-};
-
 struct Table {
   FileKind kind = FileKind::activity;
   Head head;
@@ -125,15 +127,12 @@ struct Table {
   std::vector<float> values;          // [block][member][column]
   bool extraRows = false;             // rows follow the NumTim blocks (a compartment file of the
                                       // transformations-only form holds two blocks)
-  TableFault fault = TableFault::none;
-  int faultLine = 0;
-  bool ok() const { return fault == TableFault::none; }
   float value(int block, int member, int column) const {  // all 0-based
     return values[(static_cast<std::size_t>(block) * members.size() + member) * ncols + column];
   }
 };
 
-// Reads a whole activity or compartment file; nullopt when it cannot be opened.
-std::optional<Table> read_table(std::string_view path, FileKind kind, int maxDirLines);
+// Reads a whole activity or compartment file; throws ActError.
+Table read_table(std::string_view path, FileKind kind, int maxDirLines);
 
 }  // namespace qiro::actfile

@@ -23,17 +23,18 @@ const char* const kIntro[] = {
 
 void wait_key(State& st) { (void)st.scr.key(); }
 
-std::string head_fault_text(const actfile::Table& t) {
-  if (t.fault == actfile::TableFault::head) {
-    switch (t.head.fault) {
-      case actfile::HeadFault::no_delimiter: return "no line \"END DIRECTORY\" in its head";
-      case actfile::HeadFault::bad_counts: return "its counts record cannot be read";
-      case actfile::HeadFault::bad_intake: return "its intake record cannot be read";
+std::string head_fault_text(const actfile::ActError& e) {
+  using Kind = actfile::ActError::Kind;
+  if (e.in_head()) {
+    switch (e.kind) {
+      case Kind::no_delimiter: return "no line \"END DIRECTORY\" in its head";
+      case Kind::bad_counts: return "its counts record cannot be read";
+      case Kind::bad_intake: return "its intake record cannot be read";
       default: return "it ends inside its head";
     }
   }
-  if (t.fault == actfile::TableFault::short_data) return "it ends before its last time block";
-  return "a value in line " + std::to_string(t.faultLine) + " cannot be read";
+  if (e.kind == Kind::short_data) return "it ends before its last time block";
+  return "a value in line " + std::to_string(e.line) + " cannot be read";
 }
 
 }  // namespace
@@ -47,21 +48,22 @@ bool DoActivityFile(State& st, const std::string& stem) {
     st.scr.line("File " + name + " does not exist!");
     return true;
   }
-  const auto table = actfile::read_table(name, actfile::FileKind::activity, kMaxDirLines);
-  if (!table) {
-    st.scr.line("File " + name + " cannot be opened.");
-    return true;
-  }
-  const actfile::Table& t = *table;
-  if (t.fault == actfile::TableFault::head && t.head.fault == actfile::HeadFault::bad_intake_mode) {
-    // The intake letter is tested before the output file is made.
-    st.scr.line(std::string("Intake mode ") + t.head.counts.InMode + " not meaningful.");
-    st.scr.line("<Press any key to continue.>");
-    wait_key(st);
-    return false;
-  }
-  if (!t.ok()) {
-    st.scr.line("File " + name + " cannot be read: " + head_fault_text(t) + "; no output is written for it.");
+  actfile::Table t;
+  try {
+    t = actfile::read_table(name, actfile::FileKind::activity, kMaxDirLines);
+  } catch (const actfile::ActError& e) {
+    if (e.kind == actfile::ActError::Kind::cannot_open) {
+      st.scr.line("File " + name + " cannot be opened.");
+      return true;
+    }
+    if (e.kind == actfile::ActError::Kind::bad_intake_mode) {
+      // The intake letter is tested before the output file is made.
+      st.scr.line(std::string("Intake mode ") + e.head.counts.InMode + " not meaningful.");
+      st.scr.line("<Press any key to continue.>");
+      wait_key(st);
+      return false;
+    }
+    st.scr.line("File " + name + " cannot be read: " + head_fault_text(e) + "; no output is written for it.");
     return true;
   }
   const std::string nuclide = trim(t.head.intake.nuclide);

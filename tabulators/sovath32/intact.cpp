@@ -22,18 +22,20 @@ std::size_t last_component(std::string_view name) {
 
 void show(State& st, const std::string& text) { st.scr.line(text); }
 
-std::string read_fault_text(const actfile::Table& t) {
-  if (t.fault == actfile::TableFault::head) {
-    switch (t.head.fault) {
-      case actfile::HeadFault::no_delimiter: return "no line \"END DIRECTORY\" in its head";
-      case actfile::HeadFault::bad_counts: return "its counts record cannot be read";
-      case actfile::HeadFault::bad_intake_mode: return "its intake letter is not g, h or j";
-      case actfile::HeadFault::bad_intake: return "its intake record cannot be read";
+std::string read_fault_text(const actfile::ActError& e) {
+  using Kind = actfile::ActError::Kind;
+  if (e.kind == Kind::cannot_open) return "it cannot be opened";
+  if (e.in_head()) {
+    switch (e.kind) {
+      case Kind::no_delimiter: return "no line \"END DIRECTORY\" in its head";
+      case Kind::bad_counts: return "its counts record cannot be read";
+      case Kind::bad_intake_mode: return "its intake letter is not g, h or j";
+      case Kind::bad_intake: return "its intake record cannot be read";
       default: return "it ends inside its head";
     }
   }
-  if (t.fault == actfile::TableFault::short_data) return "it ends before its last time block";
-  return "a value in line" + ff::fmt("(I6)", t.faultLine) + " cannot be read";
+  if (e.kind == Kind::short_data) return "it ends before its last time block";
+  return "a value in line" + ff::fmt("(I6)", static_cast<int>(e.line)) + " cannot be read";
 }
 
 }  // namespace
@@ -119,14 +121,14 @@ bool IntAct(State& st, const std::string& name, int kind) {
   st.scr.move(11, 1);
   show(st, "Reading data from file " + name + " ...");
   const auto kindOf = kind == 1 ? actfile::FileKind::activity : actfile::FileKind::compartment;
-  const auto table = actfile::read_table(name, kindOf, kMaxDirLines);
-  if (!table || !table->ok()) {
-    show(st, "File " + name + " cannot be read: " +
-                 (table ? read_fault_text(*table) : std::string("it cannot be opened")) + ".");
+  actfile::Table t;
+  try {
+    t = actfile::read_table(name, kindOf, kMaxDirLines);
+  } catch (const actfile::ActError& e) {
+    show(st, "File " + name + " cannot be read: " + read_fault_text(e) + ".");
     show(st, kind == 1 ? "No output is written for it." : "Its integrals are not written.");
     return false;
   }
-  const actfile::Table& t = *table;
   const auto& c = t.head.counts;
   if (kind == 1) {
     st.outName = StemOf(name) + ".U50";

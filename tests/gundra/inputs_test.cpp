@@ -56,22 +56,22 @@ TEST(ActIn, ReadsRowsByRecordNumberAt74And160Columns) {
     a.times = {0.0, 2.5};
     a.value = [](int m, int i, int j) { return m * 1.0e-3 + i * 1.0e-5 + j * 1.0e-7; };
     write_act(s.tree.work, a);
-    auto head = qiro::actfile::read_head("sr90ha01.act", 80);
-    ASSERT_TRUE(head && head->ok());
-    EXPECT_EQ(head->recl, nS == 3 ? 74 : 160);
+    qiro::actfile::Head head;
+    ASSERT_NO_THROW(head = qiro::actfile::read_head("sr90ha01.act", 80));
+    EXPECT_EQ(head.recl, nS == 3 ? 74 : 160);
     qiro::RecordFile f;
     ASSERT_TRUE(f.open("sr90ha01.act", qiro::RecordFile::Mode::read));
-    EXPECT_EQ(f.record_length(), head->recl);
+    EXPECT_EQ(f.record_length(), head.recl);
     // Rows of member 2 at the two times: records HdrCount + 3 and HdrCount + 6.
-    EXPECT_EQ(qiro::actfile::row_record(head->hdrCount, 3, 1, 2), head->hdrCount + 3);
-    EXPECT_EQ(qiro::actfile::row_record(head->hdrCount, 3, 2, 2), head->hdrCount + 6);
+    EXPECT_EQ(qiro::actfile::row_record(head.hdrCount, 3, 1, 2), head.hdrCount + 3);
+    EXPECT_EQ(qiro::actfile::row_record(head.hdrCount, 3, 2, 2), head.hdrCount + 6);
 
     s.add_act(1, "sr90ha01");
-    s.st.HdrCount[1] = head->hdrCount;
+    s.st.HdrCount[1] = head.hdrCount;
     s.st.nNuc = 3;
     s.st.nSOrg = nS;
     s.st.NumTim[1] = 2;
-    for (int n = 1; n <= 3; ++n) s.st.NucName[n] = head->firstNuclides[n - 1];
+    for (int n = 1; n <= 3; ++n) s.st.NucName[n] = head.firstNuclides[n - 1];
     qiro::gundra::ActIn(s.st, f, 1, 1);
     qiro::gundra::ActIn(s.st, f, 1, 2);
     EXPECT_FLOAT_EQ(s.st.Time[2], 2.5f);
@@ -103,9 +103,9 @@ TEST(ActIn, RowFaultsStopWithTheirMessages) {
     a.times = {0.0, 1.0, 2.0};
     c.damage(a);
     write_act(s.tree.work, a);
-    auto head = qiro::actfile::read_head("sr90ha01.act", 80);
+    const qiro::actfile::Head head = qiro::actfile::read_head("sr90ha01.act", 80);
     s.add_act(1, "SR90HA01");
-    s.st.HdrCount[1] = head->hdrCount;
+    s.st.HdrCount[1] = head.hdrCount;
     s.st.nNuc = 2;
     s.st.nSOrg = 3;
     s.st.NumTim[1] = 3;
@@ -151,9 +151,9 @@ TEST(ActIn, TheFileMustReachTheIntegrationPeriod) {
     const int last = static_cast<int>(c.times.size());
     a.value = [&](int, int i, int) { return c.last_block_empty && i == last ? 0.0 : 1.0e-3; };
     write_act(s.tree.work, a);
-    auto head = qiro::actfile::read_head("sr90ha01.act", 80);
+    const qiro::actfile::Head head = qiro::actfile::read_head("sr90ha01.act", 80);
     s.add_act(1, "SR90HA01");
-    s.st.HdrCount[1] = head->hdrCount;
+    s.st.HdrCount[1] = head.hdrCount;
     s.st.nNuc = 2;
     s.st.nSOrg = 3;
     s.st.NumTim[1] = last;

@@ -169,34 +169,33 @@ void check_activity_file(const sfs::path& work, const Case& c, const Request& q,
   SCOPED_TRACE("activity file of " + stem);
   const sfs::path path = find_file(work, stem + ".act");
   ASSERT_FALSE(path.empty());
-  const auto head = qiro::actfile::read_head(path.string(), 80);
-  ASSERT_TRUE(head.has_value());
-  ASSERT_TRUE(head->ok()) << "fault " << static_cast<int>(head->fault) << " at line " << head->faultLine;
-  const auto& n = head->counts;
-  EXPECT_EQ(head->line1.substr(0, 42), "This is TORVALE activity file " + case_stem + ".act");
+  qiro::actfile::Head head;
+  ASSERT_NO_THROW(head = qiro::actfile::read_head(path.string(), 80));
+  const auto& n = head.counts;
+  EXPECT_EQ(head.line1.substr(0, 42), "This is TORVALE activity file " + case_stem + ".act");
   EXPECT_EQ(n.nNuc, static_cast<int>(q.nuclides.size()));
   EXPECT_EQ(n.nSOrg, static_cast<int>(q.sources.size()));
   EXPECT_EQ(n.ExpAge, age);
   EXPECT_EQ(n.InMode, c.route);
   std::vector<std::string> src;
-  for (const auto& s : head->srcNames) src.push_back(rtrim(s));
+  for (const auto& s : head.srcNames) src.push_back(rtrim(s));
   EXPECT_EQ(src, q.sources) << "the request lists the activity file's columns";
 
   // Fixed records: every line L columns, "$" in column L of the head, and of the heading and
   // data rows too when they are narrower than 74 columns.
   const int L = qiro::actfile::record_length(n.nSOrg);
   const bool narrow_rows = 17 + 11 * (n.nSOrg + 1) < 74;
-  EXPECT_EQ(head->recl, L);
+  EXPECT_EQ(head.recl, L);
   bool crlf = false;
   const auto lines = crlf_lines(path, crlf);
   EXPECT_TRUE(crlf);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ASSERT_EQ(static_cast<int>(lines[i].size()), L) << "line " << i + 1;
-    if (static_cast<int>(i) < head->hdrCount || narrow_rows) {
+    if (static_cast<int>(i) < head.hdrCount || narrow_rows) {
       EXPECT_EQ(lines[i].back(), '$') << "line " << i + 1;
     }
   }
-  EXPECT_EQ(static_cast<long>(lines.size()), head->hdrCount + 1L + static_cast<long>(n.NumTim) * n.nNuc);
+  EXPECT_EQ(static_cast<long>(lines.size()), head.hdrCount + 1L + static_cast<long>(n.NumTim) * n.nNuc);
 
   // Rows by record number, as GUNDRA fetches them; the parent's times strictly increase.
   qiro::RecordFile file;
@@ -205,8 +204,8 @@ void check_activity_file(const sfs::path& work, const Case& c, const Request& q,
   for (int t = 1; t <= n.NumTim; ++t)
     for (int m = 1; m <= n.nNuc; ++m) {
       qiro::actfile::Row row;
-      const long rec = qiro::actfile::row_record(head->hdrCount, n.nNuc, t, m);
-      ASSERT_EQ(qiro::actfile::read_row(file, rec, n.nSOrg + 1, row), qiro::actfile::RowFault::none) << rec;
+      const long rec = qiro::actfile::row_record(head.hdrCount, n.nNuc, t, m);
+      ASSERT_NO_THROW(qiro::actfile::read_row(file, rec, n.nSOrg + 1, row)) << rec;
       ASSERT_EQ(rtrim(row.nuclide), q.nuclides[static_cast<std::size_t>(m - 1)]) << "record " << rec;
       if (m == 1) {
         EXPECT_GT(row.time, last) << "record " << rec;
@@ -335,11 +334,11 @@ void check_dose_rates(const sfs::path& work, const Case& c, const std::vector<st
     // The same value in the case's row of the dose-coefficient table (e_50 is the fourth field
     // from the end of a row), with the biokinetic file and its date from the activity file's
     // "DEF" directory line (name in columns 36-47, date in 59-66).
-    const auto head = qiro::actfile::read_head(find_file(work, stems[k] + ".act").string(), 80);
-    ASSERT_TRUE(head && head->ok());
-    auto def = std::find_if(head->dirLines.begin(), head->dirLines.end(),
+    qiro::actfile::Head head;
+    ASSERT_NO_THROW(head = qiro::actfile::read_head(find_file(work, stems[k] + ".act").string(), 80));
+    auto def = std::find_if(head.dirLines.begin(), head.dirLines.end(),
                             [](const std::string& l) { return l.rfind("DEF", 0) == 0; });
-    ASSERT_NE(def, head->dirLines.end());
+    ASSERT_NE(def, head.dirLines.end());
     const std::string def_file = rtrim(def->substr(35, 12)), def_date = def->substr(58, 8);
     bool found = false;
     for (const auto& row : db) {

@@ -11,7 +11,7 @@
 namespace {
 
 using qiro::actfile::FileKind;
-using qiro::actfile::TableFault;
+using ActKind = qiro::actfile::ActError::Kind;
 using qiro::testing::ScratchDir;
 using qiro::testing::write_file;
 
@@ -48,31 +48,34 @@ TEST(ActTable, ColumnNamesIntakeTextsAndFaults) {
   s.members = {"Sr", "Y"};
   s.value = [](int m, int k, int j) { return 100.0 * m + 10.0 * k + j; };
   tab_test::write_act("a.ACT", s);
-  auto t = qiro::actfile::read_table("a.ACT", FileKind::activity, 80);
-  ASSERT_TRUE(t && t->ok());
-  EXPECT_EQ(t->columnNames, (std::vector<std::string>{"UB_Cont", "LLI_Cont", "Retained"}));
-  EXPECT_EQ(t->head.intake.f1Text, "3.0E-01");
-  EXPECT_EQ(t->head.intake.nuclide, "Sr     ");
-  EXPECT_EQ(t->members, (std::vector<std::string>{"Sr     ", "Y      "}));
-  EXPECT_EQ(t->times, (std::vector<double>{0.0, 1.0, 10.0}));
-  EXPECT_EQ(t->value(2, 1, 2), 100.0f + 20.0f + 2.0f);
-  EXPECT_FALSE(t->extraRows);
+  qiro::actfile::Table t;
+  ASSERT_NO_THROW(t = qiro::actfile::read_table("a.ACT", FileKind::activity, 80));
+  EXPECT_EQ(t.columnNames, (std::vector<std::string>{"UB_Cont", "LLI_Cont", "Retained"}));
+  EXPECT_EQ(t.head.intake.f1Text, "3.0E-01");
+  EXPECT_EQ(t.head.intake.nuclide, "Sr     ");
+  EXPECT_EQ(t.members, (std::vector<std::string>{"Sr     ", "Y      "}));
+  EXPECT_EQ(t.times, (std::vector<double>{0.0, 1.0, 10.0}));
+  EXPECT_EQ(t.value(2, 1, 2), 100.0f + 20.0f + 2.0f);
+  EXPECT_FALSE(t.extraRows);
 
   s.intake = "I-131   8.0252   d  1.0E+00 5.0E+00 F E";
   s.mode = 'h';
   tab_test::write_act("h.ACT", s);
-  t = qiro::actfile::read_table("h.ACT", FileKind::activity, 80);
-  ASSERT_TRUE(t && t->ok());
-  EXPECT_EQ(t->head.intake.amadText, "5.0E+00");
-  EXPECT_EQ(t->head.intake.lungText, "F");
-  EXPECT_EQ(t->head.intake.lettersText, "F E");
+  ASSERT_NO_THROW(t = qiro::actfile::read_table("h.ACT", FileKind::activity, 80));
+  EXPECT_EQ(t.head.intake.amadText, "5.0E+00");
+  EXPECT_EQ(t.head.intake.lungText, "F");
+  EXPECT_EQ(t.head.intake.lettersText, "F E");
 
   s.writtenNumTim = 4;  // one block more than the file holds
   tab_test::write_act("short.ACT", s);
-  t = qiro::actfile::read_table("short.ACT", FileKind::activity, 80);
-  ASSERT_TRUE(t);
-  EXPECT_EQ(t->fault, TableFault::short_data);
-  EXPECT_FALSE(qiro::actfile::read_table("none.ACT", FileKind::activity, 80));
+  for (const auto& [file, kind] : {std::pair{"short.ACT", ActKind::short_data}, std::pair{"none.ACT", ActKind::cannot_open}}) {
+    try {
+      qiro::actfile::read_table(file, FileKind::activity, 80);
+      ADD_FAILURE() << file << " read";
+    } catch (const qiro::actfile::ActError& e) {
+      EXPECT_EQ(e.kind, kind) << file;
+    }
+  }
 }
 
 // The kind of the failure reading a bladder file; nullopt when it reads.

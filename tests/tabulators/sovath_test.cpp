@@ -64,7 +64,7 @@ TEST(SovathIntegrals, ExponentialMeetsExactAndPchipValues) {
     // The integrals themselves, to 1e-9 of scipy's.
     auto t = qiro::actfile::read_table("case01.ACT", qiro::actfile::FileKind::activity, 80);
     int ierr = 0;
-    const auto U = qiro::sovath::Integrals(*t, 2, ierr);
+    const auto U = qiro::sovath::Integrals(t, 2, ierr);
     EXPECT_EQ(ierr, 0);
     for (int j = 0; j < 2; ++j) EXPECT_NEAR(U[0][j] / c.u[j], 1.0, 1e-9) << c.last;
   }

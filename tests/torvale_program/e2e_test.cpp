@@ -190,21 +190,20 @@ TEST(BatchRun, TwoMemberIngestionChainAtTwoAges) {
       }
   }
   // The shared activity-file reader of the later programs takes the file as written.
-  const auto head = qiro::actfile::read_head(tree.at("Sr-90Bg_.act"), 80);
-  ASSERT_TRUE(head && head->ok());
-  EXPECT_EQ(head->recl, 94);
-  EXPECT_EQ(head->counts.nSOrg, 6);
-  EXPECT_EQ(head->counts.nNuc, 2);
-  EXPECT_EQ(head->counts.NumTim, 4);
-  EXPECT_EQ(head->counts.ExpAge, 7300);
-  EXPECT_EQ(head->counts.InMode, 'g');
-  EXPECT_FLOAT_EQ(head->intake.f1, 0.3f);
-  EXPECT_EQ(head->srcNames.back(), "Liver   ");
+  qiro::actfile::Head head;
+  ASSERT_NO_THROW(head = qiro::actfile::read_head(tree.at("Sr-90Bg_.act"), 80));
+  EXPECT_EQ(head.recl, 94);
+  EXPECT_EQ(head.counts.nSOrg, 6);
+  EXPECT_EQ(head.counts.nNuc, 2);
+  EXPECT_EQ(head.counts.NumTim, 4);
+  EXPECT_EQ(head.counts.ExpAge, 7300);
+  EXPECT_EQ(head.counts.InMode, 'g');
+  EXPECT_FLOAT_EQ(head.intake.f1, 0.3f);
+  EXPECT_EQ(head.srcNames.back(), "Liver   ");
   qiro::RecordFile rf;
   ASSERT_TRUE(rf.open(tree.at("Sr-90Bg_.act"), qiro::RecordFile::Mode::read));
   qiro::actfile::Row row;
-  ASSERT_EQ(qiro::actfile::read_row(rf, qiro::actfile::row_record(head->hdrCount, 2, 4, 2), 7, row),
-            qiro::actfile::RowFault::none);
+  ASSERT_NO_THROW(qiro::actfile::read_row(rf, qiro::actfile::row_record(head.hdrCount, 2, 4, 2), 7, row));
   EXPECT_EQ(row.nuclide, "Y-90   ");
   EXPECT_FLOAT_EQ(row.time, 100.0f);
   EXPECT_NEAR(row.values[6], 8.58934e-03, 1e-4);

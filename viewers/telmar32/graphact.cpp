@@ -37,20 +37,28 @@ ReadResult GraphAct(const std::string& path) {
   s.kind = FileKind::ACT;
   s.name = name;
   s.printed.push_back("Activity file " + name);
-  const auto head = actfile::read_head(path, 1000000);
-  if (!head) return end_with({"Error! file does not exist"});
-  const actfile::Head& h = *head;
+  // A faulty head is judged on the fields read before its fault.
+  using Kind = actfile::ActError::Kind;
+  actfile::Head h;
+  std::optional<Kind> fault;
+  try {
+    h = actfile::read_head(path, 1000000);
+  } catch (const actfile::ActError& e) {
+    if (e.kind == Kind::cannot_open) return end_with({"Error! file does not exist"});
+    h = e.head;
+    fault = e.kind;
+  }
   const std::vector<std::string> eof = {" Telmar32 Error: Encountered EOF in file: " + name, " Press any key to exit. "};
-  if (h.fault == actfile::HeadFault::no_delimiter || (h.fault == actfile::HeadFault::ended_early && h.countsLine.empty()))
+  if (fault == Kind::no_delimiter || (fault == Kind::ended_early && h.countsLine.empty()))
     return end_with(eof);
-  if (h.fault == actfile::HeadFault::bad_counts)
+  if (fault == Kind::bad_counts)
     return again_with({" Telmar32 Error: can not read the counts record of file: " + name});
   const int Nsors = h.counts.nSOrg + 1, Nuke = h.counts.nNuc, Ntime = h.counts.NumTim;
   if (static_cast<long>(Nsors) * Nuke * Ntime == 0)
     return again_with({" Telmar32 Error: One of the following dimensions are zero:", "   Nsors = " + plain(Nsors),
                        "   Nuke = " + plain(Nuke), "   Ntime = " + plain(Ntime)});
-  if (h.fault == actfile::HeadFault::ended_early) return end_with(eof);
-  if (!h.ok()) return again_with({" Telmar32 Error: can not read the head of file: " + name});
+  if (fault == Kind::ended_early) return end_with(eof);
+  if (fault) return again_with({" Telmar32 Error: can not read the head of file: " + name});
 
   s.printed.push_back(rtrim(cols(h.intakeLine, 0, 80)));
   s.printed.push_back(" Age at intake: " + plain(h.counts.ExpAge));
@@ -72,10 +80,12 @@ ReadResult GraphAct(const std::string& path) {
   for (int i = 1; i <= Ntime; ++i)
     for (int k = 1; k <= Nuke; ++k) {
       actfile::Row row;
-      const actfile::RowFault f = actfile::read_row(file, actfile::row_record(h.hdrCount, Nuke, i, k), Nsors, row);
-      if (f == actfile::RowFault::missing) return end_with(eof);
-      if (f != actfile::RowFault::none)
+      try {
+        actfile::read_row(file, actfile::row_record(h.hdrCount, Nuke, i, k), Nsors, row);
+      } catch (const actfile::ActError& e) {
+        if (e.kind == Kind::row_missing) return end_with(eof);
         return again_with({" Telmar32 Error: can not read the activities of file: " + name});
+      }
       if (i == 1) nuclides[k - 1] = rtrim(row.nuclide);
       if (k == 1) times[i - 1] = row.time;
       for (int j = 0; j < Nsors; ++j) value[k - 1][j][i - 1] = row.values[j];
