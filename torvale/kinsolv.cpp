@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -130,16 +131,44 @@ Plan make_plan(const ModelState& model, const Chain& chain, bool cpt) {
   return p;
 }
 
-struct ParentRow {
-  const double* Q = nullptr;  // the parent's step integrals by compartment
-  double B = 0.0;             // branching fraction to the member (single precision value)
+// Members are stepped in groups of kLanes, member l of a group one compartment behind member
+// l - 1 (see step_group). A group's contents, integrals and step coefficients are held skewed:
+// the cell of compartment cc and lane l sits in row cc + l + kPad, position l, so the cells
+// that one iteration steps together lie side by side. The rows before and after the stepped
+// compartments stay empty (zero content, no inflow, a neutral coefficient) and step to zero.
+constexpr int kLanes = 4;
+constexpr int kPad = kLanes - 1;
+
+using v4d = double __attribute__((vector_size(4 * sizeof(double))));
+using v4f = float __attribute__((vector_size(4 * sizeof(float))));
+
+// Where the groups find what an iteration reads. Iteration c of a group steps compartment
+// c - l in lane l; c runs from 1 to nstep + kPad.
+struct LaneLayout {
+  int G = 0;     // groups; lanes past the last member stay empty
+  int nrow = 0;  // rows of a group
+  int M = 0;     // G * kLanes member columns (member m in column m - 1)
+  // Inflow slots of iteration c: slot_off[c] .. slot_off[c + 1] - 1. Per slot and lane: the
+  // position of the donor's integral in the group and the transfer (0 for an empty slot, whose
+  // donor position is an empty row).
+  std::vector<int> slot_off, slot_donor, slot_tran;
+  // [c * kLanes + l]: 1 where compartment c - l is a compartment of the body, else 0.
+  std::vector<double> in_body;
+  // Parents of the lanes of group g: slots par_first[g] .. par_first[g + 1] - 1. Per slot and
+  // lane: the position of the parent's integral of the same compartment relative to the row
+  // (in the array of all groups), and its branching fraction (0 for an empty slot).
+  std::vector<int> par_first;
+  std::vector<std::ptrdiff_t> par_off;
+  std::vector<double> par_B;
+  std::vector<double> lambda;  // [M] decay constants, 0 in empty lanes
+
+  std::size_t cell(int g, int cc, int l) const {
+    return (static_cast<std::size_t>(g) * nrow + cc + l + kPad) * kLanes + l;
+  }
 };
 
-// Members stepped together; see step_members.
-constexpr int kLanes = 4;
-
-// The working state of one age: the plan, the current rates and step coefficients, the sums of
-// the step loop and what the blocks need. S = nspec + 1 rows of members (row 0 unused).
+// The working state of one age: the plan, the current rates and step coefficients, the skewed
+// contents of the step loop, its sums and what the blocks need.
 struct Solve {
   RunContext& ctx;
   const ModelState& model;
@@ -149,7 +178,8 @@ struct Solve {
   ActivitySink& sink;
 
   Plan p;
-  int nspec = 0, nSOrg = 0, ntimes = 0, S = 0, nin = 0;
+  LaneLayout lay;
+  int nspec = 0, nSOrg = 0, ntimes = 0;
   bool nt_only = false;
   float S_parent = 0.0f;  // the parent's content at time 0 in the compartments of the body
   double t = 0.0;
@@ -157,15 +187,19 @@ struct Solve {
   bool frozen = false;
   int NumTim = 1;
 
-  // Rates r[m * (ntran + 1) + itran] (single precision), the rate of every inflow entry
-  // rin[m * nin + e] and the step coefficients coef[m * (ncomp + 1) + c]: a member's row is
-  // contiguous, as the stepping walks it.
+  // Rates r[itran * M + m - 1] (single precision): the members of one transfer side by side.
   std::vector<float> r;
-  std::vector<double> rin;
-  std::vector<StepCoef> coef;
+  // Step coefficients by cell (k, x, E, 1 - E and the form), a flag per group row where some
+  // lane needs a form other than the full one, and the rate of every inflow slot by group.
+  std::vector<double> k, x, E, omE, rin;
+  std::vector<StepForm> form;
+  std::vector<unsigned char> other_form;
   bool coef_valid = false;
   double coef_dt = 0.0;
-  std::vector<std::vector<ParentRow>> ing_rows;
+  // Skewed contents X, step integrals Q (one more, empty group: the parent of empty slots) and
+  // integrals since intake QQ.
+  std::vector<double> X, Q;
+  std::vector<float> QQ;
 
   // Output: the columns of the blocks, "Other" apportioned per member in independent kinetics.
   std::vector<double> row, vals, body, colsum;
@@ -180,6 +214,91 @@ struct Solve {
         ActivitySink& sink_)
       : ctx(ctx_), model(model_), chain(chain_), in(in_), cont(cont_), sink(sink_) {}
 };
+
+// The inflow slots of every iteration: lane l takes the inflow entries of compartment c - l in
+// plan order, lanes with fewer entries are padded with empty slots.
+void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
+  const int last = p.nstep + kPad;
+  lay.slot_off.assign(last + 2, 0);
+  lay.in_body.assign(static_cast<std::size_t>(last + 1) * kLanes, 0.0);
+  for (int c = 1; c <= last; ++c) {
+    lay.slot_off[c] = static_cast<int>(lay.slot_tran.size()) / kLanes;
+    int slots = 0;
+    for (int l = 0; l < kLanes; ++l) {
+      const int cc = c - l;
+      if (cc >= 1 && cc <= p.nstep) slots = std::max(slots, p.in_off[cc + 1] - p.in_off[cc]);
+      lay.in_body[static_cast<std::size_t>(c) * kLanes + l] = cc >= 1 && cc <= p.nB ? 1.0 : 0.0;
+    }
+    for (int s = 0; s < slots; ++s) {
+      for (int l = 0; l < kLanes; ++l) {
+        const int cc = c - l;
+        const bool used = cc >= 1 && cc <= p.nstep && s < p.in_off[cc + 1] - p.in_off[cc];
+        const int e = used ? p.in_off[cc] + s : -1;
+        lay.slot_donor.push_back(used ? static_cast<int>(lay.cell(0, p.in_donor[e], l)) : l);
+        lay.slot_tran.push_back(used ? p.in_tran[e] : 0);
+      }
+    }
+  }
+  lay.slot_off[last + 1] = static_cast<int>(lay.slot_tran.size()) / kLanes;
+}
+
+// The parent slots of every group: lane l takes the ingrowth parents of its member in order,
+// padded with empty slots that read the empty group G.
+void lay_parent_slots(Solve& sv) {
+  LaneLayout& lay = sv.lay;
+  lay.par_first.assign(lay.G + 1, 0);
+  for (int g = 0; g < lay.G; ++g) {
+    lay.par_first[g] = static_cast<int>(lay.par_B.size()) / kLanes;
+    std::size_t slots = 0;
+    for (int l = 0; l < kLanes; ++l) {
+      const int m = g * kLanes + l + 1;
+      if (m >= 2 && m <= sv.nspec) slots = std::max(slots, sv.in.ingrowth[m].size());
+    }
+    for (std::size_t s = 0; s < slots; ++s) {
+      for (int l = 0; l < kLanes; ++l) {
+        const int m = g * kLanes + l + 1;
+        const bool used = m >= 2 && m <= sv.nspec && s < sv.in.ingrowth[m].size();
+        if (!used) {
+          lay.par_off.push_back(static_cast<std::ptrdiff_t>(lay.G) * lay.nrow * kLanes);
+          lay.par_B.push_back(0.0);
+          continue;
+        }
+        const IngrowthParent& par = sv.in.ingrowth[m][s];
+        const int gj = (par.j - 1) / kLanes, lj = (par.j - 1) % kLanes;
+        // The parent's cell of compartment cc = c - l, less this lane's row c + kPad.
+        lay.par_off.push_back(static_cast<std::ptrdiff_t>(gj) * lay.nrow * kLanes + (lj - l) * kLanes + lj);
+        lay.par_B.push_back(par.B);
+      }
+    }
+  }
+  lay.par_first[lay.G] = static_cast<int>(lay.par_B.size()) / kLanes;
+}
+
+// The skewed arrays of the step loop, every cell empty and with the neutral coefficient
+// (full form, k = 1, E = 0), which steps an empty cell to zero.
+void lay_lanes(Solve& sv) {
+  LaneLayout& lay = sv.lay;
+  lay.G = (sv.nspec + kLanes - 1) / kLanes;
+  lay.M = lay.G * kLanes;
+  lay.nrow = sv.p.ncomp + 2 * kPad + kLanes + 1;
+  lay_inflow_slots(sv.p, lay);
+  lay_parent_slots(sv);
+  lay.lambda.assign(lay.M, 0.0);
+  for (int m = 1; m <= sv.nspec; ++m) lay.lambda[m - 1] = sv.chain.lambda[m];
+
+  const std::size_t cells = static_cast<std::size_t>(lay.G) * lay.nrow * kLanes;
+  sv.r.assign(static_cast<std::size_t>(sv.p.ntran + 1) * lay.M, 0.0f);
+  sv.k.assign(cells, 1.0);
+  sv.x.assign(cells, 1.0);
+  sv.E.assign(cells, 0.0);
+  sv.omE.assign(cells, 1.0);
+  sv.form.assign(cells, StepForm::full);
+  sv.other_form.assign(static_cast<std::size_t>(lay.G) * lay.nrow, 0);
+  sv.rin.assign(static_cast<std::size_t>(lay.G) * lay.slot_off.back() * kLanes, 0.0);
+  sv.X.assign(cells, 0.0);
+  sv.Q.assign(cells + static_cast<std::size_t>(lay.nrow) * kLanes, 0.0);
+  sv.QQ.assign(cells, 0.0f);
+}
 
 // Set-up: the limits, the plan, fresh integrals, the parent's content and the mode of the run.
 void set_up(Solve& sv) {
@@ -220,27 +339,20 @@ void set_up(Solve& sv) {
     sv.ctx.console->flush();
   }
 
-  sv.S = sv.nspec + 1;
-  sv.nin = static_cast<int>(sv.p.in_donor.size());
-  sv.r.assign(static_cast<std::size_t>(sv.p.ntran + 1) * sv.S, 0.0f);
-  sv.rin.assign(static_cast<std::size_t>(std::max(sv.nin, 1)) * sv.S, 0.0);
-  sv.coef.assign(static_cast<std::size_t>(sv.p.ncomp + 1) * sv.S, StepCoef{});
-  sv.ing_rows.assign(sv.nspec + 1, {});
   for (int m = 2; m <= sv.nspec; ++m) {
     for (const auto& par : sv.in.ingrowth[m]) {
       if (par.j < 1 || par.j >= m)
         fatal(sv.ctx, {ff::fmt("(A,I3,A,I3,A)", " **** FATAL ERROR in subr. KINSOLV: member", m,
                                " grows in from member", par.j, ";"),
                        "      parents must come before their daughters in the chain ****"});
-      sv.ing_rows[m].push_back({sv.cont.Q[par.j].data(), par.B});
     }
   }
+  lay_lanes(sv);
   sv.row.assign(model.ncomp, 0.0);
   sv.vals.assign(sv.nSOrg + 1, 0.0);
   sv.body.assign(sv.nspec + 1, 0.0);
   sv.colsum.assign(sv.nspec + 1, 0.0);
 }
-
 // The headings and the rows at time 0.
 void write_time0_rows(Solve& sv) {
   const ModelState& model = sv.model;
@@ -285,112 +397,242 @@ void find_other_regions(Solve& sv) {
   }
 }
 
-// Rates at the attained age: the grid rates blended between the two grid ages about it.
+// Rates at the attained age: the grid rates blended between the two grid ages about it, in
+// single precision, four members at a time.
 void blend_rates(Solve& sv) {
   const ModelState& model = sv.model;
+  const int M = sv.lay.M;
+  if (model.nagegrid <= 0) {
+    std::fill(sv.r.begin(), sv.r.end(), 0.0f);
+    sv.coef_valid = false;
+    return;
+  }
   float w = 1.0f;
   int i1 = 1, i2 = 1;
-  if (model.nagegrid > 0) AGEWT(model.agegrid.data(), sv.age, w, model.nagegrid, i1, i2);
-  for (int m = 1; m <= sv.nspec; ++m) {
-    float* rm = &sv.r[static_cast<std::size_t>(m) * (sv.p.ntran + 1)];
-    for (int k = 1; k <= sv.p.ntran; ++k)
-      rm[k] = model.nagegrid > 0 ? w * model.trate[k][i1][m] + (1.0f - w) * model.trate[k][i2][m] : 0.0f;
+  AGEWT(model.agegrid.data(), sv.age, w, model.nagegrid, i1, i2);
+  const float w1 = 1.0f - w;
+  const int full = sv.nspec / kLanes * kLanes;
+  for (int t = 1; t <= sv.p.ntran; ++t) {
+    const float* a = &model.trate[t][i1][1];
+    const float* b = &model.trate[t][i2][1];
+    float* rt = &sv.r[static_cast<std::size_t>(t) * M];
+    for (int m = 0; m < full; m += kLanes) {
+      v4f va, vb;
+      std::memcpy(&va, a + m, sizeof va);
+      std::memcpy(&vb, b + m, sizeof vb);
+      const v4f v = w * va + w1 * vb;
+      std::memcpy(rt + m, &v, sizeof v);
+    }
+    for (int m = full; m < sv.nspec; ++m) rt[m] = w * a[m] + w1 * b[m];
   }
   sv.coef_valid = false;
 }
 
 // Step coefficients of every member and stepped compartment for a step of length dt: removal
-// rate k = decay constant + outflow rates, and the form of the step formula for k dt.
+// rate k = decay constant + outflow rates (summed for the four lanes of a group at once), the
+// form of the step formula for k dt, and the rates of the inflow slots.
 void step_coefficients(Solve& sv, double dt) {
   const Plan& p = sv.p;
-  for (int m = 1; m <= sv.nspec; ++m) {
-    const float* rm = &sv.r[static_cast<std::size_t>(m) * (p.ntran + 1)];
-    double* ir = &sv.rin[static_cast<std::size_t>(m) * sv.nin];
-    for (int e = 0; e < sv.nin; ++e) ir[e] = rm[p.in_tran[e]];
-    StepCoef* cm = &sv.coef[static_cast<std::size_t>(m) * (p.ncomp + 1)];
-    for (int c = 1; c <= p.nstep; ++c) {
-      double k = sv.chain.lambda[m];
-      for (int e = p.out_off[c]; e < p.out_off[c + 1]; ++e) k += rm[p.out_tran[e]];
-      cm[c] = step_coef(k, dt, sv.in.eps.sqeps);
+  const LaneLayout& lay = sv.lay;
+  std::fill(sv.other_form.begin(), sv.other_form.end(), 0);
+  for (int g = 0; g < lay.G; ++g) {
+    const int lanes = std::min(kLanes, sv.nspec - g * kLanes);
+    v4d lambda;
+    std::memcpy(&lambda, &lay.lambda[static_cast<std::size_t>(g) * kLanes], sizeof lambda);
+    for (int cc = 1; cc <= p.nstep; ++cc) {
+      v4d k = lambda;
+      for (int e = p.out_off[cc]; e < p.out_off[cc + 1]; ++e) {
+        v4f r;
+        std::memcpy(&r, &sv.r[static_cast<std::size_t>(p.out_tran[e]) * lay.M + g * kLanes], sizeof r);
+        k += __builtin_convertvector(r, v4d);
+      }
+      for (int l = 0; l < lanes; ++l) {
+        const StepCoef c = step_coef(k[l], dt, sv.in.eps.sqeps);
+        const std::size_t i = lay.cell(g, cc, l);
+        sv.k[i] = c.k;
+        sv.x[i] = c.x;
+        sv.E[i] = c.E;
+        sv.omE[i] = c.omE;
+        sv.form[i] = c.form;
+        if (c.form != StepForm::full) sv.other_form[i / kLanes] = 1;
+      }
     }
+    const int slots = lay.slot_off.back() * kLanes;
+    double* rin = &sv.rin[static_cast<std::size_t>(g) * slots];
+    const float* rg = &sv.r[static_cast<std::size_t>(g) * kLanes];
+    for (int q = 0; q < slots; ++q) rin[q] = rg[static_cast<std::size_t>(lay.slot_tran[q]) * lay.M + q % kLanes];
   }
   sv.coef_valid = true;
   sv.coef_dt = dt;
 }
 
-// One step of every member. Members are stepped in groups, member l of a group one
-// compartment behind member l - 1: every value a cell reads (its parents' integrals of this
-// step in the same compartment, its own donors' integrals) is then already what the
-// member-by-member, compartment-by-compartment order gives, while the cells of a group do not
-// wait for each other. Returns the content of the body summed over the members.
-double step_members(Solve& sv, int i, double dt) {
-  const Plan& p = sv.p;
-  const bool nt_only = sv.nt_only;
-  struct Lane {
-    double lambda = 0.0;
-    const double* rate = nullptr;  // single-precision rates held exactly in double
-    const StepCoef* coef = nullptr;
-    double* X = nullptr;
-    double* Q = nullptr;
-    float* QQ = nullptr;
-    const std::vector<ParentRow>* parents = nullptr;
-    double bsum = 0.0, csum = 0.0;
-  };
+// What step_group reads and writes for one group.
+struct GroupStep {
+  const LaneLayout* lay = nullptr;
+  int g = 0, last = 0;  // iterations 1 .. last
+  double dt = 0.0;
+  bool nt_only = false;
+  const double *k = nullptr, *x = nullptr, *E = nullptr, *omE = nullptr, *rin = nullptr;
+  const StepForm* form = nullptr;
+  const unsigned char* other_form = nullptr;
+  double *X = nullptr, *Q = nullptr;
+  float* QQ = nullptr;
+  const double* Qall = nullptr;  // the integrals of every group, for the parents
+  // Out: per lane the sums over the body and over every stepped compartment (content, or
+  // transformations in the transformations-only mode); the content of the body.
+  double bsum[kLanes] = {}, csum[kLanes] = {};
   double total = 0.0;
-  for (int m0 = 1; m0 <= sv.nspec; m0 += kLanes) {
-    const int lanes = std::min(kLanes, sv.nspec - m0 + 1);
-    Lane lane[kLanes];
-    for (int l = 0; l < lanes; ++l) {
-      const int m = m0 + l;
-      if (!nt_only || i == 1) {
+};
+
+// One step of the four members of a group: in iteration c, lane l steps compartment c - l.
+// Every value a cell reads (its parents' integrals of this step in the same compartment, its own
+// donors' integrals) is then already what the member-by-member, compartment-by-compartment order
+// gives, and the four cells of an iteration are independent: they are stepped as one vector,
+// each lane with the very operations of step_apply in its order (a row where some lane needs
+// another form than the full one is stepped lane by lane with step_apply itself).
+__attribute__((target_clones("avx2", "default"))) void step_group(GroupStep& a) {
+  const LaneLayout& lay = *a.lay;
+  const v4d zero = {0.0, 0.0, 0.0, 0.0};
+  const v4d dt = zero + a.dt;
+  const v4d cut = zero + 1e-25;
+  v4d lambda, bsum = zero, csum = zero, total = zero;
+  std::memcpy(&lambda, &lay.lambda[static_cast<std::size_t>(a.g) * kLanes], sizeof lambda);
+  const int p0 = lay.par_first[a.g], p1 = lay.par_first[a.g + 1];
+  for (int c = 1; c <= a.last; ++c) {
+    const std::size_t row = static_cast<std::size_t>(c) + kPad;
+    const std::size_t o = row * kLanes;
+    // Mean inflow rate: ingrowth from the parents, then the donors in plan order.
+    v4d gsum = zero;
+    for (int s = p0; s < p1; ++s) {
+      const std::ptrdiff_t* po = &lay.par_off[static_cast<std::size_t>(s) * kLanes];
+      const double* qa = a.Qall + o;
+      const v4d q = {qa[po[0]], qa[po[1]], qa[po[2]], qa[po[3]]};
+      v4d B;
+      std::memcpy(&B, &lay.par_B[static_cast<std::size_t>(s) * kLanes], sizeof B);
+      gsum += B * q;
+    }
+    v4d R = lambda * gsum;
+    for (int s = lay.slot_off[c]; s < lay.slot_off[c + 1]; ++s) {
+      const int* d = &lay.slot_donor[static_cast<std::size_t>(s) * kLanes];
+      const v4d q = {a.Q[d[0]], a.Q[d[1]], a.Q[d[2]], a.Q[d[3]]};
+      v4d rate;
+      std::memcpy(&rate, &a.rin[static_cast<std::size_t>(s) * kLanes], sizeof rate);
+      R += rate * q;
+    }
+    R = R / dt;
+
+    v4d A0, A, Qn;
+    std::memcpy(&A0, a.X + o, sizeof A0);
+    if (!a.other_form[row]) {
+      v4d k, E, omE;
+      std::memcpy(&k, a.k + o, sizeof k);
+      std::memcpy(&E, a.E + o, sizeof E);
+      std::memcpy(&omE, a.omE + o, sizeof omE);
+      const v4d Aeq = R / k;
+      A = (A0 - Aeq) * E + Aeq;
+      Qn = ((A0 - Aeq) * omE + R * dt) / k;
+    } else {
+      for (int l = 0; l < kLanes; ++l) {
+        StepCoef cf;
+        cf.form = a.form[o + l];
+        cf.k = a.k[o + l];
+        cf.x = a.x[o + l];
+        cf.E = a.E[o + l];
+        cf.omE = a.omE[o + l];
+        double Al = 0.0, Ql = 0.0;
+        if (A0[l] != 0.0 || R[l] != 0.0) step_apply(cf, A0[l], R[l], a.dt, Al, Ql);
+        A[l] = Al;
+        Qn[l] = Ql;
+      }
+    }
+    A = A < cut ? zero : A;
+    Qn = Qn < cut ? zero : Qn;
+    std::memcpy(a.X + o, &A, sizeof A);
+    std::memcpy(a.Q + o, &Qn, sizeof Qn);
+    v4f qq;
+    std::memcpy(&qq, a.QQ + o, sizeof qq);
+    qq = __builtin_convertvector(__builtin_convertvector(qq, v4d) + Qn, v4f);
+    std::memcpy(a.QQ + o, &qq, sizeof qq);
+
+    const v4d add = a.nt_only ? Qn * 86400.0 : A;
+    v4d body;
+    std::memcpy(&body, &lay.in_body[static_cast<std::size_t>(c) * kLanes], sizeof body);
+    bsum += body != zero ? add : zero;
+    total += body != zero ? A : zero;
+    csum += add;
+  }
+  for (int l = 0; l < kLanes; ++l) {
+    a.bsum[l] = bsum[l];
+    a.csum[l] = csum[l];
+    a.total += total[l];
+  }
+}
+
+// One step of every member, group by group. Returns the content of the body summed over the
+// members (only its being zero matters).
+double step_members(Solve& sv, int i, double dt) {
+  const LaneLayout& lay = sv.lay;
+  double total = 0.0;
+  for (int g = 0; g < lay.G; ++g) {
+    const std::size_t base = static_cast<std::size_t>(g) * lay.nrow * kLanes;
+    GroupStep a;
+    a.lay = &lay;
+    a.g = g;
+    a.last = sv.p.nstep > 0 ? sv.p.nstep + kPad : 0;
+    a.dt = dt;
+    a.nt_only = sv.nt_only;
+    a.k = &sv.k[base];
+    a.x = &sv.x[base];
+    a.E = &sv.E[base];
+    a.omE = &sv.omE[base];
+    a.form = &sv.form[base];
+    a.other_form = &sv.other_form[static_cast<std::size_t>(g) * lay.nrow];
+    a.rin = &sv.rin[static_cast<std::size_t>(g) * lay.slot_off.back() * kLanes];
+    a.X = &sv.X[base];
+    a.Q = &sv.Q[base];
+    a.QQ = &sv.QQ[base];
+    a.Qall = sv.Q.data();
+    step_group(a);
+    for (int l = 0; l < kLanes; ++l) {
+      const int m = g * kLanes + l + 1;
+      if (m > sv.nspec) break;
+      if (!sv.nt_only || i == 1) {
         sv.body[m] = 0.0;
         sv.colsum[m] = 0.0;
       }
-      Lane& L = lane[l];
-      L.lambda = sv.chain.lambda[m];
-      L.rate = &sv.rin[static_cast<std::size_t>(m) * sv.nin];
-      L.coef = &sv.coef[static_cast<std::size_t>(m) * (p.ncomp + 1)];
-      L.X = sv.cont.X[m].data();
-      L.Q = sv.cont.Q[m].data();
-      L.QQ = sv.cont.QQ[m].data();
-      L.parents = m > 1 && !sv.ing_rows[m].empty() ? &sv.ing_rows[m] : nullptr;
+      sv.body[m] += a.bsum[l];
+      if (sv.in.cpt) sv.colsum[m] += a.csum[l];
     }
-    const int last = p.nstep + lanes - 1;
-    for (int c = 1; c <= last; ++c) {
-      for (int l = 0; l < lanes; ++l) {
-        const int cc = c - l;
-        if (cc < 1 || cc > p.nstep) continue;
-        Lane& L = lane[l];
-        const double A0 = L.X[cc];
-        double R = 0.0;
-        if (L.parents) {
-          double g = 0.0;
-          for (const auto& par : *L.parents) g += par.B * par.Q[cc];
-          R = L.lambda * g;
-        }
-        for (int e = p.in_off[cc]; e < p.in_off[cc + 1]; ++e) R += L.rate[e] * L.Q[p.in_donor[e]];
-        R = R / dt;
-        double A = 0.0, Q = 0.0;
-        if (A0 != 0.0 || R != 0.0) step_apply(L.coef[cc], A0, R, dt, A, Q);
-        L.X[cc] = A;
-        L.Q[cc] = Q;
-        L.QQ[cc] = static_cast<float>(L.QQ[cc] + Q);
-        const double add = nt_only ? Q * 86400.0 : A;  // (a select, no branch)
-        if (cc <= p.nB) {
-          total += A;
-          L.bsum += add;
-        }
-        L.csum += add;
-      }
-    }
-    for (int l = 0; l < lanes; ++l) {
-      sv.body[m0 + l] += lane[l].bsum;
-      if (sv.in.cpt) sv.colsum[m0 + l] += lane[l].csum;
-    }
+    total += a.total;
   }
   return total;
 }
 
+// The contents of the stepped compartments into the skewed arrays (the integrals are zero at
+// the start of an age) and back for the blocks and the caller.
+void load_lanes(Solve& sv) {
+  for (int m = 1; m <= sv.nspec; ++m) {
+    const int g = (m - 1) / kLanes, l = (m - 1) % kLanes;
+    for (int cc = 1; cc <= sv.p.nstep; ++cc) {
+      const std::size_t i = sv.lay.cell(g, cc, l);
+      sv.X[i] = sv.cont.X[m][cc];
+      sv.Q[i] = sv.cont.Q[m][cc];
+      sv.QQ[i] = sv.cont.QQ[m][cc];
+    }
+  }
+}
+
+void store_lanes(Solve& sv) {
+  for (int m = 1; m <= sv.nspec; ++m) {
+    const int g = (m - 1) / kLanes, l = (m - 1) % kLanes;
+    for (int cc = 1; cc <= sv.p.nstep; ++cc) {
+      const std::size_t i = sv.lay.cell(g, cc, l);
+      sv.cont.X[m][cc] = sv.X[i];
+      sv.cont.Q[m][cc] = sv.Q[i];
+      sv.cont.QQ[m][cc] = sv.QQ[i];
+    }
+  }
+}
 // The block of one output time (the one block of the transformations-only mode).
 void write_block(Solve& sv) {
   const ModelState& model = sv.model;
@@ -444,7 +686,7 @@ void write_block(Solve& sv) {
 
 // Stepping over the step table until the last output time, an empty body or an attained age
 // of 100 years; returns the number of steps taken.
-int step_table(Solve& sv) {
+int step_loop(Solve& sv) {
   const StepTable& st = *sv.in.steps;
   const OutputTimes& times = *sv.in.times;
   for (int i = 1; i <= st.N[1]; ++i) {
@@ -470,6 +712,7 @@ int step_table(Solve& sv) {
       out = sv.NumTim <= sv.ntimes && sv.t > static_cast<double>(times.T_out[sv.NumTim] - 1e-5f);
     }
     if (!out) continue;
+    store_lanes(sv);
     write_block(sv);
     if (total == 0.0) {
       log_line(sv.ctx, " Compartments are exhausted, quit.");
@@ -488,9 +731,18 @@ int step_table(Solve& sv) {
     // transformations counted so far are reported at the end of the table.
     log_line(sv.ctx, " Step table ended before the compartments were exhausted;");
     log_line(sv.ctx, "      transformations are reported at its end.");
+    store_lanes(sv);
     write_block(sv);
   }
   return st.N[1] + 1;
+}
+
+// The step loop over the skewed contents, which hold the contents between the blocks.
+int step_table(Solve& sv) {
+  load_lanes(sv);
+  const int ended_at = step_loop(sv);
+  store_lanes(sv);
+  return ended_at;
 }
 
 // The closing report: steps, blocks and the computing time.
