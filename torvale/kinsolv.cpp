@@ -131,40 +131,47 @@ Plan make_plan(const ModelState& model, const Chain& chain, bool cpt) {
   return p;
 }
 
-// Members are stepped in groups of kLanes, member l of a group one compartment behind member
-// l - 1 (see step_group). A group's contents, integrals and step coefficients are held skewed:
-// the cell of compartment cc and lane l sits in row cc + l + kPad, position l, so the cells
-// that one iteration steps together lie side by side. The rows before and after the stepped
-// compartments stay empty (zero content, no inflow, a neutral coefficient) and step to zero.
-constexpr int kLanes = 4;
-constexpr int kPad = kLanes - 1;
+// The step loop walks the cells of the model along wavefronts: the cell of member m and
+// compartment cc reads this step's integrals of its parents in compartment cc and of its own
+// donors before cc, so the cells of one wavefront cc + m are independent of each other. The
+// contents, integrals and coefficients are held skewed, cell (m, cc) in row cc + m - 1 + kPad,
+// column m - 1 of a table of M columns: a wavefront is one row. Members are stepped in groups
+// of kLanes columns that walk the rows one after the other; rows outside the model stay
+// empty (zero content, no inflow, a neutral coefficient) and step to zero.
+constexpr int kLanes = 8;
+constexpr int kPad = kLanes;
 
 using v4d = double __attribute__((vector_size(4 * sizeof(double))));
 using v4f = float __attribute__((vector_size(4 * sizeof(float))));
 
-// Where the groups find what an iteration reads. Iteration c of a group steps compartment
-// c - l in lane l; c runs from 1 to nstep + kPad.
+// Where the lanes of an iteration find what they read. In iteration c (1 .. nstep + kLanes - 1)
+// lane l of a group steps compartment c - l. Reads are offsets from the lane's own cell; a slot
+// whose lanes share one offset is read as one contiguous vector.
 struct LaneLayout {
-  int G = 0;     // groups; lanes past the last member stay empty
-  int nrow = 0;  // rows of a group
-  int M = 0;     // G * kLanes member columns (member m in column m - 1)
-  // Inflow slots of iteration c: slot_off[c] .. slot_off[c + 1] - 1. Per slot and lane: the
-  // position of the donor's integral in the group and the transfer (0 for an empty slot, whose
-  // donor position is an empty row).
-  std::vector<int> slot_off, slot_donor, slot_tran;
+  int G = 0;     // groups; columns past the last member stay empty
+  int M = 0;     // G * kLanes columns
+  int nrow = 0;  // rows of the table
+  // Inflow slots of iteration c: slot_off[c] .. slot_off[c + 1] - 1; per slot a shared offset
+  // (slot_shared) or one per lane (slot_donor[s * kLanes + l]), and the transfer of each lane
+  // (0 for an empty slot, which reads its own cell at rate 0).
+  std::vector<int> slot_off, slot_tran;
+  std::vector<std::ptrdiff_t> slot_donor;
+  std::vector<unsigned char> slot_shared;
   // [c * kLanes + l]: 1 where compartment c - l is a compartment of the body, else 0.
   std::vector<double> in_body;
-  // Parents of the lanes of group g: slots par_first[g] .. par_first[g + 1] - 1. Per slot and
-  // lane: the position of the parent's integral of the same compartment relative to the row
-  // (in the array of all groups), and its branching fraction (0 for an empty slot).
+  // Parent slots of group g: par_first[g] .. par_first[g + 1] - 1; per slot and lane the offset
+  // of the parent's cell of the same compartment and the branching fraction (0 when empty).
   std::vector<int> par_first;
   std::vector<std::ptrdiff_t> par_off;
+  std::vector<unsigned char> par_shared;
   std::vector<double> par_B;
-  std::vector<double> lambda;  // [M] decay constants, 0 in empty lanes
+  std::vector<double> lambda;  // [M] decay constants, 0 in empty columns
 
-  std::size_t cell(int g, int cc, int l) const {
-    return (static_cast<std::size_t>(g) * nrow + cc + l + kPad) * kLanes + l;
+  std::size_t cell(int m, int cc) const {
+    return static_cast<std::size_t>(cc + m - 1 + kPad) * M + (m - 1);
   }
+  // The row group g steps in iteration c.
+  std::size_t row(int g, int c) const { return static_cast<std::size_t>(c + g * kLanes + kPad); }
 };
 
 // The working state of one age: the plan, the current rates and step coefficients, the skewed
@@ -189,15 +196,14 @@ struct Solve {
 
   // Rates r[itran * M + m - 1] (single precision): the members of one transfer side by side.
   std::vector<float> r;
-  // Step coefficients by cell (k, x, E, 1 - E and the form), a flag per group row where some
-  // lane needs a form other than the full one, and the rate of every inflow slot by group.
+  // Step coefficients by cell (k, x, E, 1 - E and the form), a flag per row and group where
+  // some lane needs a form other than the full one, and the rate of every inflow slot by group.
   std::vector<double> k, x, E, omE, rin;
   std::vector<StepForm> form;
   std::vector<unsigned char> other_form;
   bool coef_valid = false;
   double coef_dt = 0.0;
-  // Skewed contents X, step integrals Q (one more, empty group: the parent of empty slots) and
-  // integrals since intake QQ.
+  // Skewed contents X, step integrals Q and integrals since intake QQ.
   std::vector<double> X, Q;
   std::vector<float> QQ;
 
@@ -215,14 +221,30 @@ struct Solve {
       : ctx(ctx_), model(model_), chain(chain_), in(in_), cont(cont_), sink(sink_) {}
 };
 
+// Appends one slot: the offsets of the used lanes (a shared one where they agree; empty lanes
+// then take it too, reading some cell of the table at a zero factor) or one per lane.
+void push_slot(const std::ptrdiff_t (&off)[kLanes], const bool (&used)[kLanes], std::vector<std::ptrdiff_t>& offs,
+               std::vector<unsigned char>& shared) {
+  bool first = true, same = true;
+  std::ptrdiff_t common = 0;
+  for (int l = 0; l < kLanes; ++l) {
+    if (!used[l]) continue;
+    if (first) common = off[l];
+    same = same && off[l] == common;
+    first = false;
+  }
+  shared.push_back(same ? 1 : 0);
+  for (int l = 0; l < kLanes; ++l) offs.push_back(same ? common : used[l] ? off[l] : 0);
+}
+
 // The inflow slots of every iteration: lane l takes the inflow entries of compartment c - l in
 // plan order, lanes with fewer entries are padded with empty slots.
 void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
-  const int last = p.nstep + kPad;
+  const int last = p.nstep + kLanes - 1;
   lay.slot_off.assign(last + 2, 0);
   lay.in_body.assign(static_cast<std::size_t>(last + 1) * kLanes, 0.0);
   for (int c = 1; c <= last; ++c) {
-    lay.slot_off[c] = static_cast<int>(lay.slot_tran.size()) / kLanes;
+    lay.slot_off[c] = static_cast<int>(lay.slot_shared.size());
     int slots = 0;
     for (int l = 0; l < kLanes; ++l) {
       const int cc = c - l;
@@ -230,48 +252,48 @@ void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
       lay.in_body[static_cast<std::size_t>(c) * kLanes + l] = cc >= 1 && cc <= p.nB ? 1.0 : 0.0;
     }
     for (int s = 0; s < slots; ++s) {
+      std::ptrdiff_t off[kLanes] = {};
+      bool used[kLanes] = {};
       for (int l = 0; l < kLanes; ++l) {
         const int cc = c - l;
-        const bool used = cc >= 1 && cc <= p.nstep && s < p.in_off[cc + 1] - p.in_off[cc];
-        const int e = used ? p.in_off[cc] + s : -1;
-        lay.slot_donor.push_back(used ? static_cast<int>(lay.cell(0, p.in_donor[e], l)) : l);
-        lay.slot_tran.push_back(used ? p.in_tran[e] : 0);
+        used[l] = cc >= 1 && cc <= p.nstep && s < p.in_off[cc + 1] - p.in_off[cc];
+        const int e = used[l] ? p.in_off[cc] + s : -1;
+        // The donor's cell lies (d - cc) rows off in the same column.
+        off[l] = used[l] ? static_cast<std::ptrdiff_t>(p.in_donor[e] - cc) * lay.M : 0;
+        lay.slot_tran.push_back(used[l] ? p.in_tran[e] : 0);
       }
+      push_slot(off, used, lay.slot_donor, lay.slot_shared);
     }
   }
-  lay.slot_off[last + 1] = static_cast<int>(lay.slot_tran.size()) / kLanes;
+  lay.slot_off[last + 1] = static_cast<int>(lay.slot_shared.size());
 }
 
 // The parent slots of every group: lane l takes the ingrowth parents of its member in order,
-// padded with empty slots that read the empty group G.
+// padded with empty slots.
 void lay_parent_slots(Solve& sv) {
   LaneLayout& lay = sv.lay;
   lay.par_first.assign(lay.G + 1, 0);
   for (int g = 0; g < lay.G; ++g) {
-    lay.par_first[g] = static_cast<int>(lay.par_B.size()) / kLanes;
+    lay.par_first[g] = static_cast<int>(lay.par_shared.size());
     std::size_t slots = 0;
     for (int l = 0; l < kLanes; ++l) {
       const int m = g * kLanes + l + 1;
       if (m >= 2 && m <= sv.nspec) slots = std::max(slots, sv.in.ingrowth[m].size());
     }
     for (std::size_t s = 0; s < slots; ++s) {
+      std::ptrdiff_t off[kLanes] = {};
+      bool used[kLanes] = {};
       for (int l = 0; l < kLanes; ++l) {
         const int m = g * kLanes + l + 1;
-        const bool used = m >= 2 && m <= sv.nspec && s < sv.in.ingrowth[m].size();
-        if (!used) {
-          lay.par_off.push_back(static_cast<std::ptrdiff_t>(lay.G) * lay.nrow * kLanes);
-          lay.par_B.push_back(0.0);
-          continue;
-        }
-        const IngrowthParent& par = sv.in.ingrowth[m][s];
-        const int gj = (par.j - 1) / kLanes, lj = (par.j - 1) % kLanes;
-        // The parent's cell of compartment cc = c - l, less this lane's row c + kPad.
-        lay.par_off.push_back(static_cast<std::ptrdiff_t>(gj) * lay.nrow * kLanes + (lj - l) * kLanes + lj);
-        lay.par_B.push_back(par.B);
+        used[l] = m >= 2 && m <= sv.nspec && s < sv.in.ingrowth[m].size();
+        // Member j's cell of the same compartment lies (j - m) rows and columns off.
+        off[l] = used[l] ? static_cast<std::ptrdiff_t>(sv.in.ingrowth[m][s].j - m) * (lay.M + 1) : 0;
+        lay.par_B.push_back(used[l] ? static_cast<double>(sv.in.ingrowth[m][s].B) : 0.0);
       }
+      push_slot(off, used, lay.par_off, lay.par_shared);
     }
   }
-  lay.par_first[lay.G] = static_cast<int>(lay.par_B.size()) / kLanes;
+  lay.par_first[lay.G] = static_cast<int>(lay.par_shared.size());
 }
 
 // The skewed arrays of the step loop, every cell empty and with the neutral coefficient
@@ -280,23 +302,23 @@ void lay_lanes(Solve& sv) {
   LaneLayout& lay = sv.lay;
   lay.G = (sv.nspec + kLanes - 1) / kLanes;
   lay.M = lay.G * kLanes;
-  lay.nrow = sv.p.ncomp + 2 * kPad + kLanes + 1;
+  lay.nrow = sv.p.ncomp + lay.M + 2 * kPad + 1;
   lay_inflow_slots(sv.p, lay);
   lay_parent_slots(sv);
   lay.lambda.assign(lay.M, 0.0);
   for (int m = 1; m <= sv.nspec; ++m) lay.lambda[m - 1] = sv.chain.lambda[m];
 
-  const std::size_t cells = static_cast<std::size_t>(lay.G) * lay.nrow * kLanes;
+  const std::size_t cells = static_cast<std::size_t>(lay.nrow) * lay.M;
   sv.r.assign(static_cast<std::size_t>(sv.p.ntran + 1) * lay.M, 0.0f);
   sv.k.assign(cells, 1.0);
   sv.x.assign(cells, 1.0);
   sv.E.assign(cells, 0.0);
   sv.omE.assign(cells, 1.0);
   sv.form.assign(cells, StepForm::full);
-  sv.other_form.assign(static_cast<std::size_t>(lay.G) * lay.nrow, 0);
+  sv.other_form.assign(static_cast<std::size_t>(lay.nrow) * lay.G, 0);
   sv.rin.assign(static_cast<std::size_t>(lay.G) * lay.slot_off.back() * kLanes, 0.0);
   sv.X.assign(cells, 0.0);
-  sv.Q.assign(cells + static_cast<std::size_t>(lay.nrow) * kLanes, 0.0);
+  sv.Q.assign(cells, 0.0);
   sv.QQ.assign(cells, 0.0f);
 }
 
@@ -411,12 +433,12 @@ void blend_rates(Solve& sv) {
   int i1 = 1, i2 = 1;
   AGEWT(model.agegrid.data(), sv.age, w, model.nagegrid, i1, i2);
   const float w1 = 1.0f - w;
-  const int full = sv.nspec / kLanes * kLanes;
+  const int full = sv.nspec / 4 * 4;
   for (int t = 1; t <= sv.p.ntran; ++t) {
     const float* a = &model.trate[t][i1][1];
     const float* b = &model.trate[t][i2][1];
     float* rt = &sv.r[static_cast<std::size_t>(t) * M];
-    for (int m = 0; m < full; m += kLanes) {
+    for (int m = 0; m < full; m += 4) {
       v4f va, vb;
       std::memcpy(&va, a + m, sizeof va);
       std::memcpy(&vb, b + m, sizeof vb);
@@ -429,35 +451,38 @@ void blend_rates(Solve& sv) {
 }
 
 // Step coefficients of every member and stepped compartment for a step of length dt: removal
-// rate k = decay constant + outflow rates (summed for the four lanes of a group at once), the
-// form of the step formula for k dt, and the rates of the inflow slots.
+// rate k = decay constant + outflow rates (summed for four members at once), the form of the
+// step formula for k dt, and the rates of the inflow slots.
 void step_coefficients(Solve& sv, double dt) {
   const Plan& p = sv.p;
   const LaneLayout& lay = sv.lay;
   std::fill(sv.other_form.begin(), sv.other_form.end(), 0);
-  for (int g = 0; g < lay.G; ++g) {
-    const int lanes = std::min(kLanes, sv.nspec - g * kLanes);
+  for (int m0 = 0; m0 < sv.nspec; m0 += 4) {
+    const int lanes = std::min(4, sv.nspec - m0);
     v4d lambda;
-    std::memcpy(&lambda, &lay.lambda[static_cast<std::size_t>(g) * kLanes], sizeof lambda);
+    std::memcpy(&lambda, &lay.lambda[m0], sizeof lambda);
     for (int cc = 1; cc <= p.nstep; ++cc) {
       v4d k = lambda;
       for (int e = p.out_off[cc]; e < p.out_off[cc + 1]; ++e) {
         v4f r;
-        std::memcpy(&r, &sv.r[static_cast<std::size_t>(p.out_tran[e]) * lay.M + g * kLanes], sizeof r);
+        std::memcpy(&r, &sv.r[static_cast<std::size_t>(p.out_tran[e]) * lay.M + m0], sizeof r);
         k += __builtin_convertvector(r, v4d);
       }
       for (int l = 0; l < lanes; ++l) {
         const StepCoef c = step_coef(k[l], dt, sv.in.eps.sqeps);
-        const std::size_t i = lay.cell(g, cc, l);
+        const int m = m0 + l + 1;
+        const std::size_t i = lay.cell(m, cc);
         sv.k[i] = c.k;
         sv.x[i] = c.x;
         sv.E[i] = c.E;
         sv.omE[i] = c.omE;
         sv.form[i] = c.form;
-        if (c.form != StepForm::full) sv.other_form[i / kLanes] = 1;
+        if (c.form != StepForm::full) sv.other_form[i / lay.M * lay.G + (m - 1) / kLanes] = 1;
       }
     }
-    const int slots = lay.slot_off.back() * kLanes;
+  }
+  const int slots = lay.slot_off.back() * kLanes;
+  for (int g = 0; g < lay.G; ++g) {
     double* rin = &sv.rin[static_cast<std::size_t>(g) * slots];
     const float* rg = &sv.r[static_cast<std::size_t>(g) * kLanes];
     for (int q = 0; q < slots; ++q) rin[q] = rg[static_cast<std::size_t>(lay.slot_tran[q]) * lay.M + q % kLanes];
@@ -477,94 +502,106 @@ struct GroupStep {
   const unsigned char* other_form = nullptr;
   double *X = nullptr, *Q = nullptr;
   float* QQ = nullptr;
-  const double* Qall = nullptr;  // the integrals of every group, for the parents
   // Out: per lane the sums over the body and over every stepped compartment (content, or
   // transformations in the transformations-only mode); the content of the body.
   double bsum[kLanes] = {}, csum[kLanes] = {};
   double total = 0.0;
 };
 
-// One step of the four members of a group: in iteration c, lane l steps compartment c - l.
-// Every value a cell reads (its parents' integrals of this step in the same compartment, its own
-// donors' integrals) is then already what the member-by-member, compartment-by-compartment order
-// gives, and the four cells of an iteration are independent: they are stepped as one vector,
-// each lane with the very operations of step_apply in its order (a row where some lane needs
-// another form than the full one is stepped lane by lane with step_apply itself).
+// Reads four lanes of a slot: the cells at the lanes' offsets from the lanes' own cells at o.
+inline void read_slot(const double* Q, std::size_t o, const std::ptrdiff_t* off, bool shared, v4d& v) {
+  if (shared) {
+    std::memcpy(&v, Q + o + off[0], sizeof v);
+  } else {
+    v = v4d{Q[o + off[0]], Q[o + 1 + off[1]], Q[o + 2 + off[2]], Q[o + 3 + off[3]]};
+  }
+}
+
+// One step of the members of a group, row by row: the lanes of a row are independent and are
+// stepped four at a time as one vector, each lane with the very operations of step_apply in its
+// order (four lanes of which some need another form than the full one are stepped lane by lane
+// with step_apply itself).
 __attribute__((target_clones("avx2", "default"))) void step_group(GroupStep& a) {
   const LaneLayout& lay = *a.lay;
+  constexpr int kQuads = kLanes / 4;
   const v4d zero = {0.0, 0.0, 0.0, 0.0};
   const v4d dt = zero + a.dt;
   const v4d cut = zero + 1e-25;
-  v4d lambda, bsum = zero, csum = zero, total = zero;
-  std::memcpy(&lambda, &lay.lambda[static_cast<std::size_t>(a.g) * kLanes], sizeof lambda);
+  v4d lambda[kQuads], bsum[kQuads], csum[kQuads], total[kQuads];
+  for (int h = 0; h < kQuads; ++h) {
+    std::memcpy(&lambda[h], &lay.lambda[static_cast<std::size_t>(a.g) * kLanes + 4 * h], sizeof(v4d));
+    bsum[h] = csum[h] = total[h] = zero;
+  }
   const int p0 = lay.par_first[a.g], p1 = lay.par_first[a.g + 1];
   for (int c = 1; c <= a.last; ++c) {
-    const std::size_t row = static_cast<std::size_t>(c) + kPad;
-    const std::size_t o = row * kLanes;
-    // Mean inflow rate: ingrowth from the parents, then the donors in plan order.
-    v4d gsum = zero;
-    for (int s = p0; s < p1; ++s) {
-      const std::ptrdiff_t* po = &lay.par_off[static_cast<std::size_t>(s) * kLanes];
-      const double* qa = a.Qall + o;
-      const v4d q = {qa[po[0]], qa[po[1]], qa[po[2]], qa[po[3]]};
-      v4d B;
-      std::memcpy(&B, &lay.par_B[static_cast<std::size_t>(s) * kLanes], sizeof B);
-      gsum += B * q;
-    }
-    v4d R = lambda * gsum;
-    for (int s = lay.slot_off[c]; s < lay.slot_off[c + 1]; ++s) {
-      const int* d = &lay.slot_donor[static_cast<std::size_t>(s) * kLanes];
-      const v4d q = {a.Q[d[0]], a.Q[d[1]], a.Q[d[2]], a.Q[d[3]]};
-      v4d rate;
-      std::memcpy(&rate, &a.rin[static_cast<std::size_t>(s) * kLanes], sizeof rate);
-      R += rate * q;
-    }
-    R = R / dt;
-
-    v4d A0, A, Qn;
-    std::memcpy(&A0, a.X + o, sizeof A0);
-    if (!a.other_form[row]) {
-      v4d k, E, omE;
-      std::memcpy(&k, a.k + o, sizeof k);
-      std::memcpy(&E, a.E + o, sizeof E);
-      std::memcpy(&omE, a.omE + o, sizeof omE);
-      const v4d Aeq = R / k;
-      A = (A0 - Aeq) * E + Aeq;
-      Qn = ((A0 - Aeq) * omE + R * dt) / k;
-    } else {
-      for (int l = 0; l < kLanes; ++l) {
-        StepCoef cf;
-        cf.form = a.form[o + l];
-        cf.k = a.k[o + l];
-        cf.x = a.x[o + l];
-        cf.E = a.E[o + l];
-        cf.omE = a.omE[o + l];
-        double Al = 0.0, Ql = 0.0;
-        if (A0[l] != 0.0 || R[l] != 0.0) step_apply(cf, A0[l], R[l], a.dt, Al, Ql);
-        A[l] = Al;
-        Qn[l] = Ql;
+    const std::size_t row = lay.row(a.g, c);
+    const bool other = a.other_form[row * lay.G + a.g];
+    for (int h = 0; h < kQuads; ++h) {
+      const std::size_t o = row * lay.M + static_cast<std::size_t>(a.g) * kLanes + 4 * h;
+      // Mean inflow rate: ingrowth from the parents, then the donors in plan order.
+      v4d gsum = zero;
+      for (int s = p0; s < p1; ++s) {
+        const std::size_t i = static_cast<std::size_t>(s) * kLanes + 4 * h;
+        v4d B, q;
+        std::memcpy(&B, &lay.par_B[i], sizeof B);
+        read_slot(a.Q, o, &lay.par_off[i], lay.par_shared[s], q);
+        gsum += B * q;
       }
-    }
-    A = A < cut ? zero : A;
-    Qn = Qn < cut ? zero : Qn;
-    std::memcpy(a.X + o, &A, sizeof A);
-    std::memcpy(a.Q + o, &Qn, sizeof Qn);
-    v4f qq;
-    std::memcpy(&qq, a.QQ + o, sizeof qq);
-    qq = __builtin_convertvector(__builtin_convertvector(qq, v4d) + Qn, v4f);
-    std::memcpy(a.QQ + o, &qq, sizeof qq);
+      v4d R = lambda[h] * gsum;
+      for (int s = lay.slot_off[c]; s < lay.slot_off[c + 1]; ++s) {
+        const std::size_t i = static_cast<std::size_t>(s) * kLanes + 4 * h;
+        v4d rate, q;
+        std::memcpy(&rate, &a.rin[i], sizeof rate);
+        read_slot(a.Q, o, &lay.slot_donor[i], lay.slot_shared[s], q);
+        R += rate * q;
+      }
+      R = R / dt;
 
-    const v4d add = a.nt_only ? Qn * 86400.0 : A;
-    v4d body;
-    std::memcpy(&body, &lay.in_body[static_cast<std::size_t>(c) * kLanes], sizeof body);
-    bsum += body != zero ? add : zero;
-    total += body != zero ? A : zero;
-    csum += add;
+      v4d A0, A, Qn;
+      std::memcpy(&A0, a.X + o, sizeof A0);
+      if (!other) {
+        v4d k, E, omE;
+        std::memcpy(&k, a.k + o, sizeof k);
+        std::memcpy(&E, a.E + o, sizeof E);
+        std::memcpy(&omE, a.omE + o, sizeof omE);
+        const v4d Aeq = R / k;
+        A = (A0 - Aeq) * E + Aeq;
+        Qn = ((A0 - Aeq) * omE + R * dt) / k;
+      } else {
+        for (int l = 0; l < 4; ++l) {
+          StepCoef cf;
+          cf.form = a.form[o + l];
+          cf.k = a.k[o + l];
+          cf.x = a.x[o + l];
+          cf.E = a.E[o + l];
+          cf.omE = a.omE[o + l];
+          double Al = 0.0, Ql = 0.0;
+          if (A0[l] != 0.0 || R[l] != 0.0) step_apply(cf, A0[l], R[l], a.dt, Al, Ql);
+          A[l] = Al;
+          Qn[l] = Ql;
+        }
+      }
+      A = A < cut ? zero : A;
+      Qn = Qn < cut ? zero : Qn;
+      std::memcpy(a.X + o, &A, sizeof A);
+      std::memcpy(a.Q + o, &Qn, sizeof Qn);
+      v4f qq;
+      std::memcpy(&qq, a.QQ + o, sizeof qq);
+      qq = __builtin_convertvector(__builtin_convertvector(qq, v4d) + Qn, v4f);
+      std::memcpy(a.QQ + o, &qq, sizeof qq);
+
+      const v4d add = a.nt_only ? Qn * 86400.0 : A;
+      v4d body;
+      std::memcpy(&body, &lay.in_body[static_cast<std::size_t>(c) * kLanes + 4 * h], sizeof body);
+      bsum[h] += body != zero ? add : zero;
+      total[h] += body != zero ? A : zero;
+      csum[h] += add;
+    }
   }
   for (int l = 0; l < kLanes; ++l) {
-    a.bsum[l] = bsum[l];
-    a.csum[l] = csum[l];
-    a.total += total[l];
+    a.bsum[l] = bsum[l / 4][l % 4];
+    a.csum[l] = csum[l / 4][l % 4];
+    a.total += total[l / 4][l % 4];
   }
 }
 
@@ -574,24 +611,22 @@ double step_members(Solve& sv, int i, double dt) {
   const LaneLayout& lay = sv.lay;
   double total = 0.0;
   for (int g = 0; g < lay.G; ++g) {
-    const std::size_t base = static_cast<std::size_t>(g) * lay.nrow * kLanes;
     GroupStep a;
     a.lay = &lay;
     a.g = g;
-    a.last = sv.p.nstep > 0 ? sv.p.nstep + kPad : 0;
+    a.last = sv.p.nstep > 0 ? sv.p.nstep + kLanes - 1 : 0;
     a.dt = dt;
     a.nt_only = sv.nt_only;
-    a.k = &sv.k[base];
-    a.x = &sv.x[base];
-    a.E = &sv.E[base];
-    a.omE = &sv.omE[base];
-    a.form = &sv.form[base];
-    a.other_form = &sv.other_form[static_cast<std::size_t>(g) * lay.nrow];
+    a.k = sv.k.data();
+    a.x = sv.x.data();
+    a.E = sv.E.data();
+    a.omE = sv.omE.data();
+    a.form = sv.form.data();
+    a.other_form = sv.other_form.data();
     a.rin = &sv.rin[static_cast<std::size_t>(g) * lay.slot_off.back() * kLanes];
-    a.X = &sv.X[base];
-    a.Q = &sv.Q[base];
-    a.QQ = &sv.QQ[base];
-    a.Qall = sv.Q.data();
+    a.X = sv.X.data();
+    a.Q = sv.Q.data();
+    a.QQ = sv.QQ.data();
     step_group(a);
     for (int l = 0; l < kLanes; ++l) {
       const int m = g * kLanes + l + 1;
@@ -612,9 +647,8 @@ double step_members(Solve& sv, int i, double dt) {
 // the start of an age) and back for the blocks and the caller.
 void load_lanes(Solve& sv) {
   for (int m = 1; m <= sv.nspec; ++m) {
-    const int g = (m - 1) / kLanes, l = (m - 1) % kLanes;
     for (int cc = 1; cc <= sv.p.nstep; ++cc) {
-      const std::size_t i = sv.lay.cell(g, cc, l);
+      const std::size_t i = sv.lay.cell(m, cc);
       sv.X[i] = sv.cont.X[m][cc];
       sv.Q[i] = sv.cont.Q[m][cc];
       sv.QQ[i] = sv.cont.QQ[m][cc];
@@ -624,15 +658,15 @@ void load_lanes(Solve& sv) {
 
 void store_lanes(Solve& sv) {
   for (int m = 1; m <= sv.nspec; ++m) {
-    const int g = (m - 1) / kLanes, l = (m - 1) % kLanes;
     for (int cc = 1; cc <= sv.p.nstep; ++cc) {
-      const std::size_t i = sv.lay.cell(g, cc, l);
+      const std::size_t i = sv.lay.cell(m, cc);
       sv.cont.X[m][cc] = sv.X[i];
       sv.cont.Q[m][cc] = sv.Q[i];
       sv.cont.QQ[m][cc] = sv.QQ[i];
     }
   }
 }
+
 // The block of one output time (the one block of the transformations-only mode).
 void write_block(Solve& sv) {
   const ModelState& model = sv.model;
