@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -17,6 +18,39 @@
 
 namespace qiro::torvale {
 
+namespace {
+
+#include "torvale/exp_table.inc"
+
+constexpr double kExpShift = 0x1.8p52;  // adding it rounds to an integer, held in the low bits
+constexpr std::uint64_t kExpShiftBits = 0x4338000000000000ull;
+// Taylor coefficients of exp(r) - 1 beyond r: for |r| <= ln 2 / 256 the first term left out,
+// r^6 / 720, is below 2^-60 of the result.
+constexpr double kExpC2 = 0.5, kExpC3 = 1.0 / 6.0, kExpC4 = 1.0 / 24.0, kExpC5 = 1.0 / 120.0;
+
+using v4d = double __attribute__((vector_size(4 * sizeof(double))));
+using v4f = float __attribute__((vector_size(4 * sizeof(float))));
+using v4i = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
+using v4u = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
+
+// exp_ieee of four values, operation for operation as the scalar exp_ieee.
+inline void exp_ieee4(const v4d& x, v4d& y) {
+  const v4d kd = x * kExpInvLn2N + kExpShift;
+  const v4d kn = kd - kExpShift;
+  const v4d r = (x - kn * kExpLn2hiN) - kn * kExpLn2loN;
+  const v4i k = (v4i)((v4u)kd - kExpShiftBits);
+  const v4i j = k & 127;
+  const v4i e = k >> 7;
+  const v4d tail = {kExp2Tail[j[0]], kExp2Tail[j[1]], kExp2Tail[j[2]], kExp2Tail[j[3]]};
+  const v4u bits = {kExp2Bits[j[0]], kExp2Bits[j[1]], kExp2Bits[j[2]], kExp2Bits[j[3]]};
+  const v4d r2 = r * r;
+  const v4d tmp = tail + r + r2 * (kExpC2 + r * kExpC3) + r2 * r2 * (kExpC4 + r * kExpC5);
+  const v4d scale = (v4d)(bits + ((v4u)e << 52));
+  y = scale + scale * tmp;
+}
+
+}  // namespace
+
 MachEps MACHEPS() {
   MachEps m;
   volatile double eps = 1.0;
@@ -28,6 +62,34 @@ MachEps MACHEPS() {
   m.eps = eps;
   m.sqeps = std::sqrt(m.eps);
   return m;
+}
+
+double exp_ieee(double x) {
+  const double kd = x * kExpInvLn2N + kExpShift;
+  const double kn = kd - kExpShift;
+  const double r = (x - kn * kExpLn2hiN) - kn * kExpLn2loN;
+  std::uint64_t kbits;
+  std::memcpy(&kbits, &kd, sizeof kbits);
+  const auto k = static_cast<std::int64_t>(kbits - kExpShiftBits);
+  const std::int64_t j = k & 127;
+  const std::int64_t e = k >> 7;
+  const double r2 = r * r;
+  const double tmp = kExp2Tail[j] + r + r2 * (kExpC2 + r * kExpC3) + r2 * r2 * (kExpC4 + r * kExpC5);
+  const std::uint64_t sbits = kExp2Bits[j] + (static_cast<std::uint64_t>(e) << 52);
+  double scale;
+  std::memcpy(&scale, &sbits, sizeof scale);
+  return scale + scale * tmp;
+}
+
+void exp_ieee(const double* x, double* y, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    v4d v, w;
+    std::memcpy(&v, x + i, sizeof v);
+    exp_ieee4(v, w);
+    std::memcpy(y + i, &w, sizeof w);
+  }
+  for (; i < n; ++i) y[i] = exp_ieee(x[i]);
 }
 
 void Contents::clear() {
@@ -47,23 +109,29 @@ struct StepCoef {
   double omE = 0.0;  // 1 - E
 };
 
-inline StepCoef step_coef(double k, double dt, double sqeps) {
+inline StepForm step_form(double x, double sqeps) {
+  if (x == 0.0) return StepForm::none;
+  if (x > 0.0 && x < sqeps) return StepForm::small;
+  if (x > 50.0) return StepForm::large;
+  return StepForm::full;
+}
+
+// The coefficient of removal rate k with E = exp(-x) already computed (only the small and full
+// forms keep it).
+inline StepCoef step_coef_of(double k, double x, double E, double sqeps) {
   StepCoef c;
   c.k = k;
-  c.x = k * dt;
-  if (c.x == 0.0) {
-    c.form = StepForm::none;
-  } else if (c.x > 0.0 && c.x < sqeps) {
-    c.form = StepForm::small;
-    c.E = std::exp(-c.x);
-  } else if (c.x > 50.0) {
-    c.form = StepForm::large;
-  } else {
-    c.form = StepForm::full;
-    c.E = std::exp(-c.x);
-    c.omE = 1.0 - c.E;
-  }
+  c.x = x;
+  c.form = step_form(x, sqeps);
+  if (c.form == StepForm::small || c.form == StepForm::full) c.E = E;
+  if (c.form == StepForm::full) c.omE = 1.0 - c.E;
   return c;
+}
+
+inline StepCoef step_coef(double k, double dt, double sqeps) {
+  const double x = k * dt;
+  const StepForm f = step_form(x, sqeps);
+  return step_coef_of(k, x, f == StepForm::small || f == StepForm::full ? exp_ieee(-x) : 0.0, sqeps);
 }
 
 inline void step_apply(const StepCoef& c, double A0, double R, double dt, double& A, double& Q) {
@@ -141,9 +209,6 @@ Plan make_plan(const ModelState& model, const Chain& chain, bool cpt) {
 constexpr int kLanes = 8;
 constexpr int kPad = kLanes;
 
-using v4d = double __attribute__((vector_size(4 * sizeof(double))));
-using v4f = float __attribute__((vector_size(4 * sizeof(float))));
-
 // Where the lanes of an iteration find what they read. In iteration c (1 .. nstep + kLanes - 1)
 // lane l of a group steps compartment c - l. Reads are offsets from the lane's own cell; a slot
 // whose lanes share one offset is read as one contiguous vector.
@@ -155,6 +220,7 @@ struct LaneLayout {
   // (slot_shared) or one per lane (slot_donor[s * kLanes + l]), and the transfer of each lane
   // (0 for an empty slot, which reads its own cell at rate 0).
   std::vector<int> slot_off, slot_tran;
+  std::vector<int> slot_rate;  // where the rate of each slot lane is in a group's rates
   std::vector<std::ptrdiff_t> slot_donor;
   std::vector<unsigned char> slot_shared;
   // [c * kLanes + l]: 1 where compartment c - l is a compartment of the body, else 0.
@@ -266,6 +332,8 @@ void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
     }
   }
   lay.slot_off[last + 1] = static_cast<int>(lay.slot_shared.size());
+  for (std::size_t q = 0; q < lay.slot_tran.size(); ++q)
+    lay.slot_rate.push_back(lay.slot_tran[q] * lay.M + static_cast<int>(q % kLanes));
 }
 
 // The parent slots of every group: lane l takes the ingrowth parents of its member in order,
@@ -468,8 +536,11 @@ void step_coefficients(Solve& sv, double dt) {
         std::memcpy(&r, &sv.r[static_cast<std::size_t>(p.out_tran[e]) * lay.M + m0], sizeof r);
         k += __builtin_convertvector(r, v4d);
       }
+      const v4d x = k * dt;
+      v4d E;
+      exp_ieee4(-x, E);
       for (int l = 0; l < lanes; ++l) {
-        const StepCoef c = step_coef(k[l], dt, sv.in.eps.sqeps);
+        const StepCoef c = step_coef_of(k[l], x[l], E[l], sv.in.eps.sqeps);
         const int m = m0 + l + 1;
         const std::size_t i = lay.cell(m, cc);
         sv.k[i] = c.k;
@@ -485,7 +556,7 @@ void step_coefficients(Solve& sv, double dt) {
   for (int g = 0; g < lay.G; ++g) {
     double* rin = &sv.rin[static_cast<std::size_t>(g) * slots];
     const float* rg = &sv.r[static_cast<std::size_t>(g) * kLanes];
-    for (int q = 0; q < slots; ++q) rin[q] = rg[static_cast<std::size_t>(lay.slot_tran[q]) * lay.M + q % kLanes];
+    for (int q = 0; q < slots; ++q) rin[q] = rg[lay.slot_rate[q]];
   }
   sv.coef_valid = true;
   sv.coef_dt = dt;

@@ -36,6 +36,12 @@ MachEps MACHEPS();
 using qiro::Clock100;
 using qiro::Clock100State;
 
+// exp(x) in plain IEEE double arithmetic, without the C library: 2^(k/128) from a table times a
+// polynomial of the remainder, so the bits are the same on every machine, scalar or vectorised
+// (exp_ieee over an array). Within 0.52 ulp for |x| <= 350; no overflow or underflow handling.
+double exp_ieee(double x);
+void exp_ieee(const double* x, double* y, int n);
+
 // ONESTEP: one compartment over one step. A0 content at the start, R mean inflow rate,
 // k removal rate, dt step length; A content at the end, Q integral of the content over the step.
 void ONESTEP(double A0, double R, double k, double dt, double sqeps, double& A, double& Q);
