@@ -220,7 +220,8 @@ struct LaneLayout {
   // (slot_shared) or one per lane (slot_donor[s * kLanes + l]), and the transfer of each lane
   // (0 for an empty slot, which reads its own cell at rate 0).
   std::vector<int> slot_off, slot_tran;
-  std::vector<int> slot_rate;  // where the rate of each slot lane is in a group's rates
+  // The used slot lanes: their place in a group's slot rates and in the group's rates.
+  std::vector<std::pair<int, int>> slot_rate;
   std::vector<std::ptrdiff_t> slot_donor;
   std::vector<unsigned char> slot_shared;
   // [c * kLanes + l]: 1 where compartment c - l is a compartment of the body, else 0.
@@ -262,10 +263,9 @@ struct Solve {
 
   // Rates r[itran * M + m - 1] (single precision): the members of one transfer side by side.
   std::vector<float> r;
-  // Step coefficients by cell (k, x, E, 1 - E and the form), a flag per row and group where
-  // some lane needs a form other than the full one, and the rate of every inflow slot by group.
-  std::vector<double> k, x, E, omE, rin;
-  std::vector<StepForm> form;
+  // Step coefficients by cell (k, E, 1 - E), a flag per row and group where some lane needs a
+  // form other than the full one, and the rate of every inflow slot by group.
+  std::vector<double> k, E, omE, rin;
   std::vector<unsigned char> other_form;
   bool coef_valid = false;
   double coef_dt = 0.0;
@@ -332,8 +332,10 @@ void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
     }
   }
   lay.slot_off[last + 1] = static_cast<int>(lay.slot_shared.size());
-  for (std::size_t q = 0; q < lay.slot_tran.size(); ++q)
-    lay.slot_rate.push_back(lay.slot_tran[q] * lay.M + static_cast<int>(q % kLanes));
+  for (std::size_t q = 0; q < lay.slot_tran.size(); ++q) {
+    if (lay.slot_tran[q] != 0)
+      lay.slot_rate.push_back({static_cast<int>(q), lay.slot_tran[q] * lay.M + static_cast<int>(q % kLanes)});
+  }
 }
 
 // The parent slots of every group: lane l takes the ingrowth parents of its member in order,
@@ -379,10 +381,8 @@ void lay_lanes(Solve& sv) {
   const std::size_t cells = static_cast<std::size_t>(lay.nrow) * lay.M;
   sv.r.assign(static_cast<std::size_t>(sv.p.ntran + 1) * lay.M, 0.0f);
   sv.k.assign(cells, 1.0);
-  sv.x.assign(cells, 1.0);
   sv.E.assign(cells, 0.0);
   sv.omE.assign(cells, 1.0);
-  sv.form.assign(cells, StepForm::full);
   sv.other_form.assign(static_cast<std::size_t>(lay.nrow) * lay.G, 0);
   sv.rin.assign(static_cast<std::size_t>(lay.G) * lay.slot_off.back() * kLanes, 0.0);
   sv.X.assign(cells, 0.0);
@@ -519,11 +519,13 @@ void blend_rates(Solve& sv) {
 }
 
 // Step coefficients of every member and stepped compartment for a step of length dt: removal
-// rate k = decay constant + outflow rates (summed for four members at once), the form of the
-// step formula for k dt, and the rates of the inflow slots.
-void step_coefficients(Solve& sv, double dt) {
+// rate k = decay constant + outflow rates (summed for four members at once), E = exp(-k dt),
+// 1 - E, and a flag on the rows where some lane needs a form other than the full one (the
+// stepping recomputes x = k dt and the form there); then the rates of the inflow slots.
+__attribute__((target_clones("avx2", "default"))) void step_coefficients(Solve& sv, double dt) {
   const Plan& p = sv.p;
   const LaneLayout& lay = sv.lay;
+  const double sqeps = sv.in.eps.sqeps;
   std::fill(sv.other_form.begin(), sv.other_form.end(), 0);
   for (int m0 = 0; m0 < sv.nspec; m0 += 4) {
     const int lanes = std::min(4, sv.nspec - m0);
@@ -536,27 +538,28 @@ void step_coefficients(Solve& sv, double dt) {
         std::memcpy(&r, &sv.r[static_cast<std::size_t>(p.out_tran[e]) * lay.M + m0], sizeof r);
         k += __builtin_convertvector(r, v4d);
       }
+      // As step_coef: E kept by the small and full forms, 1 - E by the full form.
       const v4d x = k * dt;
       v4d E;
       exp_ieee4(-x, E);
+      const auto none_or_large = (x == 0.0) | (x > 50.0);
+      const auto other = none_or_large | ((x > 0.0) & (x < sqeps));
+      E = none_or_large ? 0.0 : E;
+      const v4d omE = other ? 0.0 : 1.0 - E;
       for (int l = 0; l < lanes; ++l) {
-        const StepCoef c = step_coef_of(k[l], x[l], E[l], sv.in.eps.sqeps);
         const int m = m0 + l + 1;
         const std::size_t i = lay.cell(m, cc);
-        sv.k[i] = c.k;
-        sv.x[i] = c.x;
-        sv.E[i] = c.E;
-        sv.omE[i] = c.omE;
-        sv.form[i] = c.form;
-        if (c.form != StepForm::full) sv.other_form[i / lay.M * lay.G + (m - 1) / kLanes] = 1;
+        sv.k[i] = k[l];
+        sv.E[i] = E[l];
+        sv.omE[i] = omE[l];
+        if (other[l]) sv.other_form[i / lay.M * lay.G + (m - 1) / kLanes] = 1;
       }
     }
   }
-  const int slots = lay.slot_off.back() * kLanes;
-  for (int g = 0; g < lay.G; ++g) {
-    double* rin = &sv.rin[static_cast<std::size_t>(g) * slots];
-    const float* rg = &sv.r[static_cast<std::size_t>(g) * kLanes];
-    for (int q = 0; q < slots; ++q) rin[q] = rg[lay.slot_rate[q]];
+  for (std::size_t g = 0; g < static_cast<std::size_t>(lay.G); ++g) {
+    double* rin = &sv.rin[g * lay.slot_off.back() * kLanes];
+    const float* rg = &sv.r[g * kLanes];
+    for (const auto& [to, from] : lay.slot_rate) rin[to] = rg[from];
   }
   sv.coef_valid = true;
   sv.coef_dt = dt;
@@ -568,8 +571,8 @@ struct GroupStep {
   int g = 0, last = 0;  // iterations 1 .. last
   double dt = 0.0;
   bool nt_only = false;
-  const double *k = nullptr, *x = nullptr, *E = nullptr, *omE = nullptr, *rin = nullptr;
-  const StepForm* form = nullptr;
+  double sqeps = 0.0;
+  const double *k = nullptr, *E = nullptr, *omE = nullptr, *rin = nullptr;
   const unsigned char* other_form = nullptr;
   double *X = nullptr, *Q = nullptr;
   float* QQ = nullptr;
@@ -641,9 +644,9 @@ __attribute__((target_clones("avx2", "default"))) void step_group(GroupStep& a) 
       } else {
         for (int l = 0; l < 4; ++l) {
           StepCoef cf;
-          cf.form = a.form[o + l];
           cf.k = a.k[o + l];
-          cf.x = a.x[o + l];
+          cf.x = cf.k * a.dt;
+          cf.form = step_form(cf.x, a.sqeps);
           cf.E = a.E[o + l];
           cf.omE = a.omE[o + l];
           double Al = 0.0, Ql = 0.0;
@@ -688,11 +691,10 @@ double step_members(Solve& sv, int i, double dt) {
     a.last = sv.p.nstep > 0 ? sv.p.nstep + kLanes - 1 : 0;
     a.dt = dt;
     a.nt_only = sv.nt_only;
+    a.sqeps = sv.in.eps.sqeps;
     a.k = sv.k.data();
-    a.x = sv.x.data();
     a.E = sv.E.data();
     a.omE = sv.omE.data();
-    a.form = sv.form.data();
     a.other_form = sv.other_form.data();
     a.rin = &sv.rin[static_cast<std::size_t>(g) * lay.slot_off.back() * kLanes];
     a.X = sv.X.data();
