@@ -220,8 +220,8 @@ struct LaneLayout {
   // (slot_shared) or one per lane (slot_donor[s * kLanes + l]), and the transfer of each lane
   // (0 for an empty slot, which reads its own cell at rate 0).
   std::vector<int> slot_off, slot_tran;
-  // The used slot lanes: their place in a group's slot rates and in the group's rates.
-  std::vector<std::pair<int, int>> slot_rate;
+  // Where the rate of each slot lane is in the rates from the group's first column on.
+  std::vector<int> slot_rate;
   std::vector<std::ptrdiff_t> slot_donor;
   std::vector<unsigned char> slot_shared;
   // [c * kLanes + l]: 1 where compartment c - l is a compartment of the body, else 0.
@@ -263,9 +263,9 @@ struct Solve {
 
   // Rates r[itran * M + m - 1] (single precision): the members of one transfer side by side.
   std::vector<float> r;
-  // Step coefficients by cell (k, E, 1 - E), a flag per row and group where some lane needs a
-  // form other than the full one, and the rate of every inflow slot by group.
-  std::vector<double> k, E, omE, rin;
+  // Step coefficients by cell (k, E, 1 - E) and a flag per row and group where some lane needs
+  // a form other than the full one.
+  std::vector<double> k, E, omE;
   std::vector<unsigned char> other_form;
   bool coef_valid = false;
   double coef_dt = 0.0;
@@ -332,10 +332,8 @@ void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
     }
   }
   lay.slot_off[last + 1] = static_cast<int>(lay.slot_shared.size());
-  for (std::size_t q = 0; q < lay.slot_tran.size(); ++q) {
-    if (lay.slot_tran[q] != 0)
-      lay.slot_rate.push_back({static_cast<int>(q), lay.slot_tran[q] * lay.M + static_cast<int>(q % kLanes)});
-  }
+  for (std::size_t q = 0; q < lay.slot_tran.size(); ++q)
+    lay.slot_rate.push_back(lay.slot_tran[q] * lay.M + static_cast<int>(q % kLanes));
 }
 
 // The parent slots of every group: lane l takes the ingrowth parents of its member in order,
@@ -384,7 +382,6 @@ void lay_lanes(Solve& sv) {
   sv.E.assign(cells, 0.0);
   sv.omE.assign(cells, 1.0);
   sv.other_form.assign(static_cast<std::size_t>(lay.nrow) * lay.G, 0);
-  sv.rin.assign(static_cast<std::size_t>(lay.G) * lay.slot_off.back() * kLanes, 0.0);
   sv.X.assign(cells, 0.0);
   sv.Q.assign(cells, 0.0);
   sv.QQ.assign(cells, 0.0f);
@@ -521,7 +518,7 @@ void blend_rates(Solve& sv) {
 // Step coefficients of every member and stepped compartment for a step of length dt: removal
 // rate k = decay constant + outflow rates (summed for four members at once), E = exp(-k dt),
 // 1 - E, and a flag on the rows where some lane needs a form other than the full one (the
-// stepping recomputes x = k dt and the form there); then the rates of the inflow slots.
+// stepping recomputes x = k dt and the form there).
 __attribute__((target_clones("avx2", "default"))) void step_coefficients(Solve& sv, double dt) {
   const Plan& p = sv.p;
   const LaneLayout& lay = sv.lay;
@@ -556,11 +553,6 @@ __attribute__((target_clones("avx2", "default"))) void step_coefficients(Solve& 
       }
     }
   }
-  for (std::size_t g = 0; g < static_cast<std::size_t>(lay.G); ++g) {
-    double* rin = &sv.rin[g * lay.slot_off.back() * kLanes];
-    const float* rg = &sv.r[g * kLanes];
-    for (const auto& [to, from] : lay.slot_rate) rin[to] = rg[from];
-  }
   sv.coef_valid = true;
   sv.coef_dt = dt;
 }
@@ -572,7 +564,8 @@ struct GroupStep {
   double dt = 0.0;
   bool nt_only = false;
   double sqeps = 0.0;
-  const double *k = nullptr, *E = nullptr, *omE = nullptr, *rin = nullptr;
+  const double *k = nullptr, *E = nullptr, *omE = nullptr;
+  const float* r = nullptr;  // the rates from the group's first column on
   const unsigned char* other_form = nullptr;
   double *X = nullptr, *Q = nullptr;
   float* QQ = nullptr;
@@ -624,8 +617,9 @@ __attribute__((target_clones("avx2", "default"))) void step_group(GroupStep& a) 
       v4d R = lambda[h] * gsum;
       for (int s = lay.slot_off[c]; s < lay.slot_off[c + 1]; ++s) {
         const std::size_t i = static_cast<std::size_t>(s) * kLanes + 4 * h;
-        v4d rate, q;
-        std::memcpy(&rate, &a.rin[i], sizeof rate);
+        const int* ri = &lay.slot_rate[i];
+        const v4d rate = {a.r[ri[0]], a.r[ri[1]], a.r[ri[2]], a.r[ri[3]]};
+        v4d q;
         read_slot(a.Q, o, &lay.slot_donor[i], lay.slot_shared[s], q);
         R += rate * q;
       }
@@ -696,7 +690,7 @@ double step_members(Solve& sv, int i, double dt) {
     a.E = sv.E.data();
     a.omE = sv.omE.data();
     a.other_form = sv.other_form.data();
-    a.rin = &sv.rin[static_cast<std::size_t>(g) * lay.slot_off.back() * kLanes];
+    a.r = &sv.r[static_cast<std::size_t>(g) * kLanes];
     a.X = sv.X.data();
     a.Q = sv.Q.data();
     a.QQ = sv.QQ.data();
