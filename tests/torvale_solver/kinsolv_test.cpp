@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/stop.h"
 #include "solver_fixture.h"
@@ -600,6 +602,162 @@ TEST(Kinsolv, CachedAndGroupedStepsEqualTheDirectEvaluation) {
     for (int m = 1; m <= c.chain.nspec; ++m)
       for (int k = 1; k <= c.b.model.ncomp; ++k) EXPECT_EQ(c.cont.X[m][k], X[m][k]) << m << " " << k;
   }
+}
+
+}  // namespace
+}  // namespace solver_test
+
+namespace solver_test {
+namespace {
+
+// The step formulas written out with the C library's exp and plain divisions, rates blended
+// afresh at every step until the last grid age: the reference the solver's own exp, its
+// coefficient caching and its vectorised stepping must stay within rounding of.
+void reference_steps(const ModelState& model, const Chain& chain, const KinsolvInput& in, int nsteps,
+                     std::vector<std::array<double, kMaxComp + 1>>& X) {
+  std::vector<std::array<double, kMaxComp + 1>> Q(chain.nspec + 1, std::array<double, kMaxComp + 1>{});
+  float age = static_cast<float>(in.ExpAge);
+  bool frozen = false;
+  std::vector<std::vector<float>> r(chain.nspec + 1, std::vector<float>(model.ntran + 1));
+  const double sqeps = in.eps.sqeps;
+  for (int i = 1; i <= nsteps; ++i) {
+    const double dt = step_length(*in.steps, i);
+    if (!frozen) {
+      float w;
+      int i1, i2;
+      AGEWT(model.agegrid.data(), age, w, model.nagegrid, i1, i2);
+      for (int m = 1; m <= chain.nspec; ++m)
+        for (int k = 1; k <= model.ntran; ++k)
+          r[m][k] = w * model.trate[k][i1][m] + (1.0f - w) * model.trate[k][i2][m];
+    }
+    for (int m = 1; m <= chain.nspec; ++m) {
+      for (int c = 1; c <= model.ncomp; ++c) {
+        const double A0 = X[m][c];
+        double R = 0;
+        if (m > 1 && !in.ingrowth[m].empty()) {
+          double g = 0;
+          for (const auto& p : in.ingrowth[m]) g += p.B * Q[p.j][c];
+          R = chain.lambda[m] * g;
+        }
+        for (int d : model.flows.inflow[c]) R += r[m][model.irmatrix[d][c]] * Q[m][d];
+        R = R / dt;
+        double k = chain.lambda[m];
+        for (int t : model.flows.outflow[c]) k += r[m][t];
+        const double x = k * dt;
+        double A = 0, q = 0;
+        if (A0 == 0 && R == 0) {
+        } else if (x == 0) {
+          A = A0 + R * dt;
+          q = (A0 + R * dt / 2) * dt;
+        } else if (x > 0 && x < sqeps) {
+          const double f = (1 - x / 2) * dt;
+          A = A0 * std::exp(-x) + R * f;
+          q = R * (dt * dt) / 2 + A0 * f;
+        } else if (x > 50) {
+          A = R / k;
+          q = (A0 + (x - 1) * R / k) / k;
+        } else {
+          const double E = std::exp(-x), Aeq = R / k;
+          A = (A0 - Aeq) * E + Aeq;
+          q = ((A0 - Aeq) * (1 - E) + R * dt) / k;
+        }
+        X[m][c] = A < 1e-25 ? 0.0 : A;
+        Q[m][c] = q < 1e-25 ? 0.0 : q;
+      }
+    }
+    if (age >= static_cast<float>(model.agegrid[model.nagegrid])) frozen = true;
+    age = static_cast<float>(age + dt);
+  }
+}
+
+// Largest relative difference of two content tables; a value below the cut-off must be zero in both.
+double largest_relative_difference(const Contents& cont, const std::vector<std::array<double, kMaxComp + 1>>& X,
+                                   int nspec, int ncomp) {
+  double worst = 0;
+  for (int m = 1; m <= nspec; ++m) {
+    for (int c = 1; c <= ncomp; ++c) {
+      const double a = cont.X[m][c], b = X[m][c];
+      if (a == b) continue;
+      worst = std::max(worst, b == 0 ? 1.0 : std::fabs(a - b) / std::fabs(b));
+    }
+  }
+  return worst;
+}
+
+TEST(Kinsolv, LongAgingAndFrozenRunsStayWithinRoundingOfTheDirectFormulas) {
+  for (int expage : {100, 7300}) {
+    SCOPED_TRACE(expage);
+    TempRun run("long");
+    Case c({100, 365, 1825, 3650, 5475, 7300});
+    const int nc = 12, members = 9;
+    for (int k = 1; k <= nc; ++k) c.b.comp("c" + std::to_string(k));
+    const int ex = c.b.comp("excreta", 0);
+    auto add = [&](int from, int to, float base) {
+      const int t = c.b.transfer(from, to);
+      for (int g = 1; g <= 6; ++g)
+        for (int m = 1; m <= members; ++m) c.b.model.trate[t][g][m] = base * (1.0f + 0.1f * g) / (1.0f + 0.01f * m);
+    };
+    for (int k = 1; k <= nc; ++k) {
+      if (k < nc) add(k, k + 1, k == 6 ? 2e-4f : 0.5f);  // compartment 6 holds on for years
+      if (k > 3) add(k, k / 3, 0.05f);                    // recycling to an earlier compartment
+      if (k % 5 == 0) add(k, ex, 0.001f);
+    }
+    for (int m = 1; m <= members; ++m) {
+      c.member(m, "Nu-" + std::to_string(m) + "  ", 1e-5 * (1 + m));
+      if (m > 1) c.in.ingrowth[m] = {{m - 1, 0.9f}};
+    }
+    c.in.ingrowth[members].push_back({2, 0.1f});
+    c.b.regions_per_compartment(nc);
+    c.in.cpt = true;
+    c.in.stable = true;
+    c.in.ExpAge = expage;
+    const int nsteps = 100000;
+    c.steps(0.1, nsteps);
+    c.out_times({10000.0f});
+    c.cont.X[1][1] = 1.0;
+    std::vector<std::array<double, kMaxComp + 1>> X(c.chain.nspec + 1, std::array<double, kMaxComp + 1>{});
+    X[1][1] = 1.0;
+    c.solve(run.ctx);
+    reference_steps(c.b.model, c.chain, c.in, nsteps, X);
+    EXPECT_GT(X[members][6], 1e-10);  // the last member still fills the slow compartment
+    EXPECT_LT(largest_relative_difference(c.cont, X, c.chain.nspec, c.b.model.ncomp), 1e-14);
+  }
+}
+
+}  // namespace
+}  // namespace solver_test
+
+namespace solver_test {
+namespace {
+
+// Distance in units in the last place between two positive doubles.
+double ulps_apart(double a, double b) {
+  return std::fabs(a - b) / (std::nextafter(b, INFINITY) - b);
+}
+
+TEST(ExpIeee, WithinOneUlpOfTheLibraryAndTheSameBitsScalarAndVectorised) {
+  // The arguments the solver takes, -x for x in [sqrt(eps), 50], its edges and the points
+  // where the table index wraps (multiples of ln 2 / 128 and their neighbours).
+  std::vector<double> x = {0.0, -0x1p-27, -1.0536712127723509e-08, -1e-6, -0.5, -1.0, -std::log(2.0), -10.0,
+                           -49.999999999999993, -50.0, 1e-3, 1.0, 20.0};
+  for (int j = 1; j <= 1000; ++j) {
+    const double at = -j * std::log(2.0) / 128.0;
+    x.insert(x.end(), {at, std::nextafter(at, 0.0), std::nextafter(at, -1.0)});
+  }
+  for (int i = 0; i < 20000; ++i) x.push_back(-50.0 * (i + 0.5) / 20000.0);  // spread over the range
+  for (int i = 0; i < 2000; ++i) x.push_back(-std::exp(std::log(1.05e-8) * (i + 0.5) / 2000.0));
+  std::vector<double> vec(x.size());
+  exp_ieee(x.data(), vec.data(), static_cast<int>(x.size()));
+  int differ = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double s = exp_ieee(x[i]), lib = std::exp(x[i]);
+    EXPECT_EQ(std::memcmp(&s, &vec[i], sizeof s), 0) << x[i];
+    EXPECT_LE(ulps_apart(s, lib), 1.0) << x[i];
+    differ += s != lib;
+  }
+  EXPECT_EQ(exp_ieee(0.0), 1.0);
+  EXPECT_EQ(exp_ieee(-0x1p-60), 1.0);
+  EXPECT_LT(differ, static_cast<int>(x.size()) / 200);  // the last bit agrees nearly always
 }
 
 }  // namespace
