@@ -12,6 +12,7 @@
 #include "tests/support/pchip_oracle.h"
 #include "utilsupport/pchip.h"
 
+namespace qiro::util::test {
 namespace {
 
 using Vec = std::vector<double>;
@@ -142,3 +143,4 @@ TEST(UtilPchip, SignTests) {
 }
 
 }  // namespace
+}  // namespace qiro::util::test

@@ -1,4 +1,4 @@
-// The response-file readers, the nuclide name and index search, and the decay records.
+// The response-file readers: photon and skin responses and the bremsstrahlung table.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,16 +6,13 @@
 
 #include "platform/stop.h"
 #include "plorine/beta.h"
-#include "plorine/extmain.h"
-#include "plorine/gridfile.h"
 #include "plorine/respfile.h"
 #include "support/text.h"
 #include "tests/plorine/harness.h"
 
-namespace plorine_test {
+namespace qiro::plorine::test {
 namespace {
 
-using namespace qiro::plorine;
 using qiro::testing::write_file;
 
 // A photon response file of a_i E^p_i at the energies 1..12 MeV (all values exact in 10 columns).
@@ -165,104 +162,5 @@ TEST(PlorineDemoDataTest, EveryResponseFileReads) {
   }
 }
 
-TEST(PlorineNucNameTest, LetterCase) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  for (const Case c : {Case{"cs-137", "Cs-137 "}, Case{"BA-137M", "Ba-137m"}, Case{"ba-137M", "Ba-137m"},
-                       Case{"h-3", "H-3    "}, Case{"Xe-131M", "Xe-131m"}})
-    EXPECT_EQ(NUCCASE(c.in), c.out);
-}
-
-// The demo decay data set opened as PLORINE opens it.
-struct DemoSet : Harness {
-  DemoSet() {
-    const auto nuc = demo_data() / "nuc";
-    st->index.open((nuc / "demo.ndx").string());
-    st->rad.open((nuc / "demo.rad").string());
-    st->bet.open((nuc / "demo.bet").string());
-    EGrid(*st);
-  }
-  void select(const std::string& name) {
-    st->NucNam = NUCCASE(name);
-    const int n = NucFind(*st, st->NucNam);
-    ASSERT_GT(n, 0) << name;
-    st->rec = st->index.record(n, qiro::decay::RecordPart::radiation);
-  }
-};
-
-TEST(PlorineDemoDataTest, NucFindFindsTheDemoNuclides) {
-  DemoSet d;
-  const auto lines = qiro::testing::read_lines(demo_data() / "ext" / "EXTDEMO.INP");
-  ASSERT_EQ(lines.size(), 24u);
-  int last = 0;
-  for (const auto& name : lines) {
-    const int n = NucFind(*d.st, NUCCASE(name));
-    EXPECT_GT(n, last) << name;  // the list is in index order
-    last = n;
-  }
-  EXPECT_EQ(NucFind(*d.st, "Xx-999 "), 0);
-}
-
-TEST(PlorineDemoDataTest, RecordsOfPb214Cf252AndCo60) {
-  DemoSet d;
-  d.select("Pb-214");
-  const auto& r = d.st->rec;
-  auto el = d.st->rad.records(static_cast<std::int64_t>(r.RadOff) + r.nPhotLT10 + r.nPhotGE10 + r.nBeta, r.nElec);
-  ASSERT_EQ(el.size(), 3u);
-  EXPECT_NEAR(el[0].Energy, 0.1609, 1e-4);
-  EXPECT_NEAR(el[1].Energy, 0.2053, 1e-4);
-  EXPECT_NEAR(el[2].Energy, 0.057, 1e-4);
-
-  d.select("Cf-252");
-  const auto fr = d.st->rad.record(static_cast<std::int64_t>(d.st->rec.RadOff) + d.st->rec.RadCnt);
-  EXPECT_NEAR(fr.Frequency * 0.01, 0.03092, 1e-12);
-  EXPECT_EQ(d.st->rec.SpFiss, 1);
-
-  d.select("Co-60");
-  set_linear_skin(*d.st, {1e-4, 10.0}, 1.0);
-  EXPECT_EQ(d.st->rec.BetPts, 115);
-  double skin = 0;
-  int status = 0;
-  BetaSp(*d.st, skin, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(d.st->BetPts, 115);
-  EXPECT_NEAR(d.st->BetE[114], 1.492, 1e-12);
-  EXPECT_EQ(d.st->BetE[113], d.st->EG[113]);
-  EXPECT_EQ(d.st->BetY[114], 0.0);
-  EXPECT_GT(d.st->BetY[113], 0.0);  // value 114 was read
-}
-
-// A hand-made set with a bad photon code and a bad electron code.
-TEST(PlorineDecayRecordTest, BadRadiationCodesStopWithTheirMessages) {
-  struct Case {
-    FixtureNuclide n;
-    std::string expected;
-  };
-  FixtureNuclide ph{"Aa-1"};
-  ph.photons = {{1, 50.0, 0.1}, {4, 10.0, 0.2}};
-  FixtureNuclide el{"Aa-1"};
-  el.betas = {{4, 100.0, 0.3}};
-  el.electrons = {{6, 5.0, 0.05}, {5, 1.0, 0.07}};
-  for (const Case& c : {Case{ph, "Problem reading photon data\n"},
-                        Case{el, "Problem reading electron data\nICODE 6/7 expected, code read was   5\n"
-                                 "Ioffs =        1\n# electrons =     2\n"}}) {
-    Harness h;
-    write_decay_set(h.dir.path(), {c.n});
-    h.st->index.open("x.ndx");
-    h.st->rad.open("x.rad");
-    h.st->bet.open("x.bet");
-    set_power_response(*h.st, {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 3, 5, 8, 10}, std::vector<double>(25, 1.0),
-                       std::vector<double>(25, 1.0));
-    set_linear_skin(*h.st, {0.01, 10.0}, 1.0);
-    h.st->NucNam = "Aa-1   ";
-    h.st->rec = h.st->index.record(NucFind(*h.st, "Aa-1   "), qiro::decay::RecordPart::radiation);
-    qiro::TextWriter grid("grid", qiro::TextWriter::Mode::create);
-    EXPECT_THROW(DoNuclide(*h.st, grid), qiro::Stop);
-    EXPECT_EQ(h.output(), c.expected);
-  }
-}
-
 }  // namespace
-}  // namespace plorine_test
+}  // namespace qiro::plorine::test

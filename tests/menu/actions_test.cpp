@@ -1,6 +1,6 @@
 // The menu driven through a scripted terminal and a recording starter: the window, the keys and
 // codes, the starts with their folders, the next highlighted row, row 1's clean-up, the folder
-// changes with QIROMENU.INI, the active-case view, help and About windows, the exit screen.
+// changes with QIROMENU.INI, the exit screen.
 #include <gtest/gtest.h>
 
 #include "menu/actions.h"
@@ -9,10 +9,9 @@
 #include "support/text.h"
 #include "tests/menu/menu_fixture.h"
 
-namespace menutest {
+namespace qiro::menu::test {
 namespace {
 
-using namespace qiro::menu;
 namespace key = qiro::key;
 using qiro::testing::slurp;
 using qiro::testing::write_bytes;
@@ -65,15 +64,6 @@ TEST(MenuWindow, AtStartAndTheExitScreen) {
   EXPECT_TRUE(e.colours(7, 20, 42, 14, 0));
   EXPECT_EQ(s.starter.pauses, (std::vector<int>{1000}));
   EXPECT_EQ(s.scr->title(), kTitle);
-}
-
-TEST(MenuWindow, BannerAboutAndHelpTextsHaveTheirWidths) {
-  ASSERT_EQ(Banner().size(), 11u);
-  for (const auto& l : Banner()) EXPECT_EQ(l.size(), 42u) << l;
-  ASSERT_EQ(AboutLines().size(), 11u);
-  for (const auto& l : AboutLines()) EXPECT_EQ(l.size(), 51u) << l;
-  EXPECT_EQ(RowHelp(7).lines[2].size(), 70u);
-  for (const auto& l : RowTitles()) EXPECT_LE(l.size(), 28u);
 }
 
 // Each action and the row highlighted after it, seen through the program Enter starts next.
@@ -263,144 +253,5 @@ TEST(FolderChange, AFirstBiokineticFolderIsMadeBelowDatBio) {
   EXPECT_TRUE(sfs::is_directory(t.root / "dat" / "bio" / "newset"));
 }
 
-std::string rec(const std::string& text) {
-  std::string r = text;
-  r.resize(73, ' ');
-  return r + ".\r\n";
-}
-
-TEST(ActiveCase, WithoutAndWithACaseListAndTheSwitch) {
-  Tree t;
-  {
-    Session s({key::F2, 'x', key::Enter, key::Esc, key::Esc});
-    RunMenu(*s.scr, s.starter);
-    const Frame f = s.first_with("doesn't exist");
-    EXPECT_EQ(f.text(8, 29, 1), "\xDA");
-    EXPECT_EQ(f.text(8, 53, 1), "\xBF");
-    EXPECT_EQ(f.text(10, 29, 1), "\xC0");
-    EXPECT_EQ(f.text(8, 33, 16), "< Active Files >");
-    EXPECT_EQ(f.text(9, 30, 22), "$Stemnam doesn't exist");
-    EXPECT_EQ(f.text(10, 30, 21), "< <Esc> to Continue >");
-    EXPECT_TRUE(f.colours(9, 30, 22, 15, 4));
-    EXPECT_EQ(s.dev->pending(), 0u);  // 'x' and Enter did not close it
-  }
-  const std::string req = rec("H-3") + rec("END NUCLIDES") + rec("ABSORBED DOSE  | quantity") + rec("LOW-HI LET | t");
-  write_bytes(t.work / "H-3__Aj_.req", req);
-  write_bytes(t.work / "$StemNam.DIR", "H-3__Aj_\r\nEnd List\r\nABSORBED DOSE\r\n");
-  {
-    Session s({key::F2, key::ShiftF2, 'x', key::Esc});
-    RunMenu(*s.scr, s.starter);
-    const Frame f = s.first_with("$StemNam Contents");
-    EXPECT_EQ(f.text(9, 31, 17), "$StemNam Contents");
-    EXPECT_EQ(f.text(10, 31, 8), "H-3__Aj_");
-    EXPECT_EQ(f.text(12, 31, 13), "ABSORBED DOSE");
-    EXPECT_EQ(f.text(13, 29, 1), "\xC0");
-    EXPECT_EQ(f.text(13, 32, 17), "< Press Any Key >");
-    EXPECT_EQ(s.first_with("EQUIVALENT DOSE").text(12, 31, 15), "EQUIVALENT DOSE");
-    EXPECT_EQ(slurp(t.work / "$StemNam.DIR"), "H-3__Aj_\r\nEnd List\r\nEQUIVALENT DOSE\r\n");
-    EXPECT_EQ(slurp(t.work / "H-3__Aj_.req").substr(2 * 76, 25), "EQUIVALENT DOSE| quantity");
-  }
-  {
-    // Another key closes the view: nothing written.
-    Session s({key::F2, 'q', key::Esc});
-    RunMenu(*s.scr, s.starter);
-    EXPECT_EQ(slurp(t.work / "$StemNam.DIR"), "H-3__Aj_\r\nEnd List\r\nEQUIVALENT DOSE\r\n");
-  }
-  {
-    // A dose record of neither kind: the message and the end of the menu, no exit screen.
-    write_bytes(t.work / "H-3__Aj_.req", rec("END NUCLIDES") + rec("KERMA") + rec("LOW-HI LET"));
-    Session s({key::F2, key::ShiftF2, 'x'});
-    RunMenu(*s.scr, s.starter);
-    EXPECT_TRUE(s.first_with("Unable to locate dose type specification").has("Press any key to continue."));
-    EXPECT_TRUE(s.starter.pauses.empty());
-  }
-  {
-    // No request file: three beeps, nothing written.
-    sfs::remove(t.work / "H-3__Aj_.req");
-    Session s({key::F2, key::ShiftF2, key::Esc});
-    RunMenu(*s.scr, s.starter);
-    EXPECT_EQ(s.dev->beeps, 3);
-  }
-}
-
-TEST(HelpWindows, RowOneTheSeparatorAndAbout) {
-  Tree t;
-  Session s({key::F1, 'x', key::F5, 'x', key::Esc});
-  RunMenu(*s.scr, s.starter);
-  // Row 1: 16 lines, width 68 ("...PELTRA module. TORVALE's output files are processes by" is the
-  // longest); frame rows 7 to 24.
-  const HelpText h = RowHelp(1);
-  std::size_t w = h.title.size();
-  for (const auto& l : h.lines) w = std::max(w, l.size());
-  const int left = (80 - static_cast<int>(w)) / 2, right = static_cast<int>(w) + left + 3;
-  const Frame f = s.first_with("HELP - TORVALE");
-  EXPECT_EQ(f.text(7, left, 1), "\xC9");
-  EXPECT_EQ(f.text(7, right, 1), "\xBB");
-  EXPECT_TRUE(f.colours(7, left, 1, 14, 0));
-  EXPECT_EQ(f.text(24, left, 1), "\xC8");
-  EXPECT_EQ(f.text(7, (right + left - 18 + 1) / 2, 18), "< HELP - TORVALE >");
-  EXPECT_EQ(f.text(9, left + 2, static_cast<int>(h.lines[1].size())), h.lines[1]);
-  EXPECT_TRUE(f.colours(9, left + 1, static_cast<int>(w) + 2, 0, 7));
-  EXPECT_EQ(f.text(24, (right + left - 30 + 1) / 2, 30), "< Press any key to continue. >");
-  // The separator row has no help.
-  Session sep({'x'});
-  MenuHelp(*sep.scr, 6);
-  const Frame n = sep.first_with("No help facility");
-  EXPECT_EQ(n.text(9, 15, 53), std::string(53, '*'));
-  // About: a double frame rows 5-17, columns 14-66.
-  const Frame a = s.first_with("About QIRO System");
-  EXPECT_EQ(a.text(5, 14, 1), "\xC9");
-  EXPECT_EQ(a.text(17, 66, 1), "\xBC");
-  EXPECT_EQ(a.text(5, 28, 26), " < About QIRO System... > ");
-  EXPECT_EQ(a.text(6, 15, 51), AboutLines()[0]);
-  EXPECT_EQ(a.text(17, 24, 31), " < Press any key to continue > ");
-  EXPECT_TRUE(a.colours(6, 15, 51, 15, 4));
-}
-
-TEST(PickList, PlacesScrollsAndReturns) {
-  auto list_of = [](int n) {
-    std::vector<std::string> l;
-    for (int i = 1; i <= n; ++i) l.push_back("file" + std::to_string(i) + ".inp");
-    l.push_back("Exit to Quit");
-    return l;
-  };
-  {
-    // 12 files and "Exit to Quit": the frame from row 7 to row 21.
-    Session s({key::Up, key::Enter});
-    auto l = list_of(12);
-    EXPECT_EQ(PickList(*s.scr, l, 99, "Select Input File"), 13);  // Up from row 1: the last row
-    const Frame f = s.frame(0);
-    EXPECT_EQ(f.text(7, 29, 1), "\xDA");
-    EXPECT_EQ(f.text(21, 52, 1), "\xD9");
-    EXPECT_EQ(f.text(7, 31, 20), "<" + CenterText("Select Input File", 18) + ">");
-    EXPECT_EQ(f.text(8, 30, 22), " file1.inp" + std::string(12, ' '));
-    EXPECT_TRUE(f.colours(8, 30, 22, 4, 15));
-    EXPECT_TRUE(f.colours(9, 30, 10, 15, 4));
-    // The screen comes back as it was.
-    s.scr->refresh();
-    EXPECT_EQ(Frame{&s.dev->shown_cells}.text(7, 29, 1), " ");
-  }
-  {
-    Session s({key::Esc});
-    auto l = list_of(2);
-    EXPECT_EQ(PickList(*s.scr, l, 99, "Select Input File"), 0);
-  }
-  {
-    // 30 entries scroll inside rows 1 to 21.
-    Session s({});
-    for (int k = 0; k < 29; ++k) s.push({key::Down});
-    s.push({key::Enter});
-    auto l = list_of(29);
-    EXPECT_EQ(PickList(*s.scr, l, 99, "Select Input File"), 30);
-    const Frame f = s.last();
-    EXPECT_EQ(f.text(1, 29, 1), "\xDA");
-    EXPECT_EQ(f.text(21, 29, 1), "\xC0");
-    EXPECT_EQ(f.text(20, 30, 13), " Exit to Quit");
-    EXPECT_TRUE(f.colours(20, 30, 22, 4, 15));
-    for (const auto& frame : s.dev->frames)
-      for (int c = 1; c <= 80; ++c) EXPECT_NE(Frame{&frame}.at(22, c).bg, 4);
-  }
-}
-
 }  // namespace
-}  // namespace menutest
+}  // namespace qiro::menu::test

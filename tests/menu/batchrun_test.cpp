@@ -9,10 +9,9 @@
 #include "platform/keys.h"
 #include "tests/menu/menu_fixture.h"
 
-namespace menutest {
+namespace qiro::menu::test {
 namespace {
 
-using namespace qiro::menu;
 namespace key = qiro::key;
 using qiro::testing::read_lines;
 using qiro::testing::slurp;
@@ -232,4 +231,4 @@ TEST(Batch, BioDirectoryHoldsForItsBatchOnly) {
 }
 
 }  // namespace
-}  // namespace menutest
+}  // namespace qiro::menu::test
