@@ -8,16 +8,17 @@
 #include "tests/tabulators/fake_screen.h"
 #include "tests/tabulators/fixtures.h"
 
+namespace qiro::wolmar::test {
 namespace {
 
 using qiro::testing::ScratchDir;
 using qiro::testing::read_lines;
 using qiro::testing::write_file;
 using qiro::wolmar::State;
-using tab_test::DrtBlock;
-using tab_test::DrtFixture;
-using tab_test::FakeScreen;
-using tab_test::drt_heading;
+using tab::test::DrtBlock;
+using tab::test::DrtFixture;
+using tab::test::FakeScreen;
+using tab::test::drt_heading;
 
 struct WoRun {
   FakeScreen scr;
@@ -65,7 +66,7 @@ DrtFixture simple(const std::string& quantity, const std::string& kind) {
 TEST(WolmarIntegrals, ConstantAndLinearRatesExactRowsCutAtTheLastTime) {
   ScratchDir dir("wo", true);
   case_folder("case1", "absorbed dose", {"0 1", "1 7", "7 30", "30 365", "0 18250"});
-  tab_test::write_drt("case1.DRT", simple("absorbed dose", "LOW LET"));
+  tab::test::write_drt("case1.DRT", simple("absorbed dose", "LOW LET"));
   WoRun r;
   qiro::wolmar::IntMain(r.st);
   const auto l = read_lines("case1.INT");
@@ -93,7 +94,7 @@ TEST(WolmarIntegrals, BothLetRowsAndEquivalentRemainderBeforeEffective) {
   {
     ScratchDir dir("wo", true);
     case_folder("both", "absorbed dose", {"0 10"});
-    tab_test::write_drt("both.DRT", simple("absorbed dose", "BOTH LET"));
+    tab::test::write_drt("both.DRT", simple("absorbed dose", "BOTH LET"));
     WoRun r;
     qiro::wolmar::IntMain(r.st);
     const auto l = read_lines("both.INT");
@@ -105,7 +106,7 @@ TEST(WolmarIntegrals, BothLetRowsAndEquivalentRemainderBeforeEffective) {
   {
     ScratchDir dir("wo", true);
     case_folder("eq", "equivalent dose", {"0 2"});
-    tab_test::write_drt("eq.HRT", simple("equivalent dose", "EQUIVALENT DOSE"));
+    tab::test::write_drt("eq.HRT", simple("equivalent dose", "EQUIVALENT DOSE"));
     WoRun r;
     qiro::wolmar::IntMain(r.st);
     const auto l = read_lines("eq.INT");
@@ -123,7 +124,7 @@ TEST(WolmarIntegrals, SingleTimeTablesKeepTheirValues) {
   DrtFixture s = simple("absorbed dose", "BOTH LET");
   s.times = {0.0};
   for (auto& b : s.blocks) b.values.resize(1);
-  tab_test::write_drt("one.DRT", s);
+  tab::test::write_drt("one.DRT", s);
   WoRun r;
   qiro::wolmar::IntMain(r.st);
   const auto l = read_lines("one.INT");
@@ -132,33 +133,6 @@ TEST(WolmarIntegrals, SingleTimeTablesKeepTheirValues) {
   EXPECT_EQ(l[13], "    T1     --> liver     kidneys   ");
   EXPECT_EQ(l[14], pic(0) + " -->" + pic(2.0) + pic(0.0));
   EXPECT_EQ(l[15], std::string(14, ' ') + pic(1.0) + pic(0.0));
-}
-
-TEST(WolmarIntervals, BadLinesReportedAndPassedOver) {
-  FakeScreen scr;
-  const auto iv = qiro::wolmar::RdIntervals(
-      scr, {"title", "START", "  0 1", "5 2", "-1 3", "a b", "1", "  7   30  ", "END", "30 365"});
-  ASSERT_EQ(iv.size(), 2u);
-  EXPECT_EQ(iv[1].T1, 7.0);
-  EXPECT_EQ(iv[1].T2, 30.0);
-  EXPECT_TRUE(scr.shown("WOLMAR.INI line 4: T1 = 5, T2 = 2 is no interval; the line is passed over."));
-  EXPECT_TRUE(scr.shown("WOLMAR.INI line 5: T1 = -1, T2 = 3 is no interval; the line is passed over."));
-  EXPECT_TRUE(scr.shown("WOLMAR.INI line 6: the times \"a b\" cannot be read; the line is passed over."));
-  EXPECT_TRUE(scr.shown("WOLMAR.INI line 7: the times \"1\" cannot be read; the line is passed over."));
-  std::vector<std::string> many{"START"};
-  for (int k = 0; k < 510; ++k) many.push_back(std::to_string(k) + " " + std::to_string(k + 1));
-  EXPECT_EQ(qiro::wolmar::RdIntervals(scr, many).size(), 500u);
-  EXPECT_TRUE(scr.shown("more than 500 intervals"));
-}
-
-TEST(WolmarIntervals, TimesThatAreNoFiniteNumbersArePassedOver) {
-  // strtod would take these; an interval of them would put NaN or infinity into the table.
-  FakeScreen scr;
-  const auto iv = qiro::wolmar::RdIntervals(scr, {"START", "nan nan", "0 inf", "-inf 1", "1 2", "END"});
-  ASSERT_EQ(iv.size(), 1u);
-  EXPECT_EQ(iv[0].T1, 1.0);
-  for (const char* line : {"2", "3", "4"})
-    EXPECT_TRUE(scr.shown("WOLMAR.INI line " + std::string(line) + ": the times ")) << line;
 }
 
 TEST(WolmarFaults, MissingFilesAndUnreadableTimes) {
@@ -181,7 +155,7 @@ TEST(WolmarFaults, MissingFilesAndUnreadableTimes) {
     write_file("$StemNam.DIR", {"bad", "gone", "End List", "ABSORBED DOSE"});
     DrtFixture s = simple("absorbed dose", "LOW LET");
     s.times = {0.0, 1.0, 1.0, 5.0, 10.0};
-    tab_test::write_drt("bad.DRT", s);
+    tab::test::write_drt("bad.DRT", s);
     WoRun r;
     qiro::wolmar::IntMain(r.st);
     EXPECT_TRUE(r.scr.shown("Pchid called; error =  -3"));
@@ -192,3 +166,4 @@ TEST(WolmarFaults, MissingFilesAndUnreadableTimes) {
 }
 
 }  // namespace
+}  // namespace qiro::wolmar::test

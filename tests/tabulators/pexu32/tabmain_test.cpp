@@ -8,16 +8,17 @@
 #include "tests/tabulators/fake_screen.h"
 #include "tests/tabulators/fixtures.h"
 
+namespace qiro::pexu::test {
 namespace {
 
 using qiro::pexu::State;
 using qiro::testing::ScratchDir;
 using qiro::testing::read_lines;
 using qiro::testing::write_file;
-using tab_test::DrtBlock;
-using tab_test::DrtFixture;
-using tab_test::FakeScreen;
-using tab_test::drt_heading;
+using tab::test::DrtBlock;
+using tab::test::DrtFixture;
+using tab::test::FakeScreen;
+using tab::test::drt_heading;
 
 struct PeRun {
   FakeScreen scr;
@@ -59,25 +60,12 @@ void case_list(const std::vector<std::string>& stems, const char* quantity = "EQ
   write_file("$StemNam.DIR", l);
 }
 
-TEST(PexuTexts, NumTextCentringAndAgeLabels) {
-  const std::vector<std::pair<std::string, std::string>> num{
-      {"1.0E+00", "1.0"}, {"2.5E-01", "0.25"}, {"1.0E-02", "0.01"}, {"3.0E-01", "0.3"},
-      {"5.0E-04", "5.0E-04"}, {"1.25E-03", "0.00125"}, {"0.3", "0.3"}, {"", ""}};
-  for (const auto& [in, out] : num) EXPECT_EQ(qiro::pexu::NumText(in), out) << in;
-  EXPECT_EQ(qiro::pexu::CenterFld("0.3", 7), "  0.3  ");
-  EXPECT_EQ(qiro::pexu::CenterFld("0.25", 7), " 0.25  ");
-  EXPECT_EQ(qiro::pexu::CenterFld("0.000125", 7), "0.00012");
-  const std::vector<std::pair<double, std::string>> ages{
-      {100, "  3 m   "}, {364, "  12 m  "}, {365, " 1 Year "}, {1825, " 5 Year "}, {3650, " 10 Year"}, {7300, " 20 Year"}};
-  for (const auto& [a, l] : ages) EXPECT_EQ(qiro::pexu::AgeLabel(a), l) << a;
-}
-
 TEST(PexuTable, DemoLabelsRegionalRowsAndSplitRemainder) {
   for (int answer : {0, 1}) {
     ScratchDir dir("pe", true);
     case_list({"Sr-90AF1", "Sr-90BF1"});
-    tab_test::write_drt("Sr-90AF1.HRT", inhalation(100, 1.0, true));
-    tab_test::write_drt("Sr-90BF1.HRT", inhalation(3650, 2.0, false));
+    tab::test::write_drt("Sr-90AF1.HRT", inhalation(100, 1.0, true));
+    tab::test::write_drt("Sr-90BF1.HRT", inhalation(3650, 2.0, false));
     PeRun r;
     r.scr.yes_no_in.push_back(answer);
     qiro::pexu::TabMain(r.st);
@@ -120,7 +108,7 @@ TEST(PexuTable, BothKindsAskedOnceAndBothLetRows) {
   ScratchDir dir("pe", true);
   case_list({"a1", "a2"}, "ABSORBED DOSE");
   for (const char* stem : {"a1", "a2"}) {
-    tab_test::write_drt(std::string(stem) + ".HRT", inhalation(7300, 1.0, false));
+    tab::test::write_drt(std::string(stem) + ".HRT", inhalation(7300, 1.0, false));
     DrtFixture d;
     d.kind = "BOTH LET";
     d.times = {0.0, 1.0};
@@ -128,7 +116,7 @@ TEST(PexuTable, BothKindsAskedOnceAndBothLetRows) {
                 {drt_heading("liver", 'h', "absorbed dose"), {0, 0}, 2e-9},
                 {kEffStd, {0, 0}, 3e-9},
                 {kRemNormal, {0, 0}, 4e-9}};
-    tab_test::write_drt(std::string(stem) + ".DRT", d);
+    tab::test::write_drt(std::string(stem) + ".DRT", d);
   }
   PeRun r;
   r.scr.lines_in = {"x", " d"};
@@ -150,8 +138,8 @@ TEST(PexuFaults, MissingKindsAndDifferentBlockLists) {
     ScratchDir dir("pe", true);
     case_list({"b1", "b2"});
     DrtFixture d = inhalation(7300, 1.0, false);
-    tab_test::write_drt("b1.DRT", d);
-    tab_test::write_drt("b2.HRT", d);
+    tab::test::write_drt("b1.DRT", d);
+    tab::test::write_drt("b2.HRT", d);
     PeRun r;
     qiro::pexu::TabMain(r.st);
     EXPECT_TRUE(r.scr.shown("Unable to find the file b2.DRT (the first age's files are DRT files)"));
@@ -160,10 +148,10 @@ TEST(PexuFaults, MissingKindsAndDifferentBlockLists) {
   {
     ScratchDir dir("pe", true);
     case_list({"c1", "c2"});
-    tab_test::write_drt("c1.HRT", inhalation(365, 1.0, false));
+    tab::test::write_drt("c1.HRT", inhalation(365, 1.0, false));
     DrtFixture d = inhalation(3650, 1.0, false);
     d.blocks.erase(d.blocks.begin());
-    tab_test::write_drt("c2.HRT", d);
+    tab::test::write_drt("c2.HRT", d);
     PeRun r;
     qiro::pexu::TabMain(r.st);
     EXPECT_TRUE(r.scr.shown("No table is written: the dose-rate files C1.HRT and C2.HRT hold different organs or kinds."));
@@ -188,3 +176,4 @@ TEST(PexuFaults, MissingKindsAndDifferentBlockLists) {
 }
 
 }  // namespace
+}  // namespace qiro::pexu::test

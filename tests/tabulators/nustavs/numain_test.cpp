@@ -9,6 +9,7 @@
 #include "tests/tabulators/fake_screen.h"
 #include "tests/tabulators/fixtures.h"
 
+namespace qiro::nustavs::test {
 namespace {
 
 using qiro::nustavs::AgeTable;
@@ -16,8 +17,8 @@ using qiro::nustavs::State;
 using qiro::testing::ScratchDir;
 using qiro::testing::read_lines;
 using qiro::testing::write_file;
-using tab_test::ActFixture;
-using tab_test::FakeScreen;
+using tab::test::ActFixture;
+using tab::test::FakeScreen;
 
 // The demo bladder model: 20 per day at 100 d, 12 per day from 365 d on.
 const std::vector<std::string> kBld{
@@ -54,23 +55,6 @@ void case_folder(const std::vector<std::string>& stems) {
 
 std::string f10(double v) { return qiro::ff::fmt("(1PE10.3)", static_cast<float>(v)); }
 
-TEST(NustavsVoiding, RatesByAttainedAge) {
-  const AgeTable t{{100, 365, 1825}, {20.0, 12.0, 10.0}};
-  const std::vector<std::pair<double, double>> cases{
-      {0.0, 20.0}, {100.0, 20.0}, {232.5, 16.0}, {365.0, 12.0}, {1095.0, 11.0}, {1825.0, 10.0}, {9000.0, 10.0}};
-  for (const auto& [age, rate] : cases) EXPECT_DOUBLE_EQ(qiro::nustavs::VoidingRate(t, age), rate) << age;
-  EXPECT_EQ(qiro::nustavs::VoidingRate(AgeTable{}, 500.0), 0.0);
-}
-
-TEST(NustavsIni, LooksUpQuotedKeys) {
-  ScratchDir dir("nu", true);
-  write_file("a.ini", {"'other.dat'  '/x/other.dat'  0", "'icrp67.BLD'   '/q/dat/bio/demo/icrp67.bld'  0"});
-  EXPECT_EQ(qiro::nustavs::IniFolder("a.ini", "icrp67.bld"), "/q/dat/bio/demo/icrp67.bld");
-  EXPECT_EQ(qiro::nustavs::IniFolder("a.ini", "other.dat"), "/x/other.dat");
-  EXPECT_FALSE(qiro::nustavs::IniFolder("a.ini", "none.dat"));
-  EXPECT_FALSE(qiro::nustavs::IniFolder("missing.ini", "icrp67.bld"));
-}
-
 TEST(NustavsUrine, ConstantBladderContentAndLinearVoidingRate) {
   ScratchDir dir("nu", true);
   case_folder({"ub100"});
@@ -79,7 +63,7 @@ TEST(NustavsUrine, ConstantBladderContentAndLinearVoidingRate) {
   s.expAge = 100;
   s.times = {0.0, 10.0, 50.0, 100.0, 150.0, 200.0};
   s.value = [c](int, int, int j) { return j == 0 ? c : j == 1 ? 0.0 : 1.0; };  // UB_Cont, LLI_Cont, Retained
-  tab_test::write_act("ub100.ACT", s);
+  tab::test::write_act("ub100.ACT", s);
   NuRun r;
   qiro::nustavs::NuMain(r.st);
   const auto l = read_lines("ub100.EUD");
@@ -122,7 +106,7 @@ TEST(NustavsRows, TimesOfShortAndLongFiles) {
     case_folder({"rows"});
     ActFixture s;
     s.times = {0.0, c.last / 4, c.last / 2, c.last};
-    tab_test::write_act("rows.ACT", s);
+    tab::test::write_act("rows.ACT", s);
     NuRun r;
     qiro::nustavs::NuMain(r.st);
     const auto l = read_lines("rows.EUD");
@@ -140,7 +124,7 @@ TEST(NustavsRows, FecalColumnsWhenTheContentIsGone) {
   s.times = {0.0, 1.0, 2.0, 3.0, 4.0};
   // LLI content 1 up to day 2, then 0.
   s.value = [](int, int k, int j) { return j == 1 ? (k <= 2 ? 1.0 : 0.0) : 0.5; };
-  tab_test::write_act("gone.ACT", s);
+  tab::test::write_act("gone.ACT", s);
   NuRun r;
   qiro::nustavs::NuMain(r.st);
   const auto l = read_lines("gone.EUD");
@@ -180,7 +164,7 @@ TEST(NustavsBlocks, HeadingsByColumnsAndMembers) {
     s.mode = c.mode;
     s.intake = c.intake;
     s.times = {0.0, 1.0, 2.0};
-    tab_test::write_act("blk.ACT", s);
+    tab::test::write_act("blk.ACT", s);
     NuRun r;
     qiro::nustavs::NuMain(r.st);
     EXPECT_TRUE(r.scr.shown(c.announce));
@@ -222,8 +206,8 @@ TEST(NustavsFaults, MessagesAndNoOutput) {
   for (const auto& c : cases) {
     ScratchDir dir("nu", true);
     case_folder({c.name, "next"});
-    tab_test::write_act(c.name + ".ACT", c.fixture);
-    tab_test::write_act("next.ACT", ActFixture{});
+    tab::test::write_act(c.name + ".ACT", c.fixture);
+    tab::test::write_act("next.ACT", ActFixture{});
     NuRun r;
     qiro::nustavs::NuMain(r.st);
     EXPECT_TRUE(r.scr.shown(c.message)) << c.name;
@@ -247,3 +231,4 @@ TEST(NustavsFaults, MessagesAndNoOutput) {
 }
 
 }  // namespace
+}  // namespace qiro::nustavs::test

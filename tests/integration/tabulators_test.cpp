@@ -12,14 +12,15 @@
 #include "tests/common/tmux_pane.h"
 #include "tests/integration/tree_suite.h"
 
+namespace qiro::integration::test {
 namespace {
 
 using namespace road;
 using qiro::testing::TmuxPane;
 
 const std::string kJob = "TABS";
-const std::string kOracle = std::string(QIRO_SOURCE_DIR) + "/tests/tabulators/oracle_tables.py";
-const std::string kGolden = std::string(QIRO_SOURCE_DIR) + "/tests/tabulators/golden_screens.py";
+const std::string kOracle = std::string(QIRO_SOURCE_DIR) + "/tests/integration/oracle_tables.py";
+const std::string kGolden = std::string(QIRO_SOURCE_DIR) + "/tests/integration/golden_screens.py";
 
 std::string bio_record() {
   std::string r = "..\\..\\dat\\bio\\demo";
@@ -220,3 +221,4 @@ TEST_F(Tabulators, ScreensAtTheirWaits) {
 }
 
 }  // namespace
+}  // namespace qiro::integration::test

@@ -8,6 +8,7 @@
 #include "tests/common/scratch.h"
 #include "tests/tabulators/fixtures.h"
 
+namespace qiro::tab::test {
 namespace {
 
 using qiro::actfile::FileKind;
@@ -43,11 +44,11 @@ TEST(CaseList, StemsUpToEndListInAnyCaseThenTheQuantity) {
 
 TEST(ActTable, ColumnNamesIntakeTextsAndFaults) {
   ScratchDir dir("rd", true);
-  tab_test::ActFixture s;
+  tab::test::ActFixture s;
   s.intake = "Sr                 3.0E-01";  // a stable element: blank half-life and unit
   s.members = {"Sr", "Y"};
   s.value = [](int m, int k, int j) { return 100.0 * m + 10.0 * k + j; };
-  tab_test::write_act("a.ACT", s);
+  tab::test::write_act("a.ACT", s);
   qiro::actfile::Table t;
   ASSERT_NO_THROW(t = qiro::actfile::read_table("a.ACT", FileKind::activity, 80));
   EXPECT_EQ(t.columnNames, (std::vector<std::string>{"UB_Cont", "LLI_Cont", "Retained"}));
@@ -60,14 +61,14 @@ TEST(ActTable, ColumnNamesIntakeTextsAndFaults) {
 
   s.intake = "I-131   8.0252   d  1.0E+00 5.0E+00 F E";
   s.mode = 'h';
-  tab_test::write_act("h.ACT", s);
+  tab::test::write_act("h.ACT", s);
   ASSERT_NO_THROW(t = qiro::actfile::read_table("h.ACT", FileKind::activity, 80));
   EXPECT_EQ(t.head.intake.amadText, "5.0E+00");
   EXPECT_EQ(t.head.intake.lungText, "F");
   EXPECT_EQ(t.head.intake.lettersText, "F E");
 
   s.writtenNumTim = 4;  // one block more than the file holds
-  tab_test::write_act("short.ACT", s);
+  tab::test::write_act("short.ACT", s);
   for (const auto& [file, kind] : {std::pair{"short.ACT", ActKind::short_data}, std::pair{"none.ACT", ActKind::cannot_open}}) {
     try {
       qiro::actfile::read_table(file, FileKind::activity, 80);
@@ -121,3 +122,4 @@ TEST(BladderRates, AgesRatesAndFaults) {
 }
 
 }  // namespace
+}  // namespace qiro::tab::test

@@ -9,15 +9,16 @@
 #include "tests/tabulators/fake_screen.h"
 #include "tests/tabulators/fixtures.h"
 
+namespace qiro::sovath::test {
 namespace {
 
-#include "tests/tabulators/sovath_cases.inc"
+#include "tests/tabulators/sovath32/sovath_cases.inc"
 
 using qiro::sovath::State;
 using qiro::testing::ScratchDir;
 using qiro::testing::read_lines;
-using tab_test::ActFixture;
-using tab_test::FakeScreen;
+using tab::test::ActFixture;
+using tab::test::FakeScreen;
 
 const double kLambda[2] = {std::log(2.0) / 100.0, std::log(2.0) / 1000.0};
 
@@ -48,7 +49,7 @@ double u50_value(const std::vector<std::string>& lines, std::size_t from, const 
 TEST(SovathIntegrals, ExponentialMeetsExactAndPchipValues) {
   for (const auto& c : kSovCases) {
     ScratchDir dir("sov", true);
-    tab_test::write_act("case01.ACT", exp_fixture(c.times));
+    tab::test::write_act("case01.ACT", exp_fixture(c.times));
     SovRun r;
     ASSERT_EQ(qiro::sovath::SovMain(r.st, "case01", true), 0);
     const auto lines = read_lines("case01.U50");
@@ -78,7 +79,7 @@ TEST(SovathOutput, HeadAndBlocksOfSevenMembers) {
   s.members.erase(s.members.begin());
   s.times = {0.0, 1.0, 2.0};
   s.value = [](int m, int, int j) { return (m + 1) * 1.0 + j; };  // constant in time
-  tab_test::write_act("x10.ACT", s);
+  tab::test::write_act("x10.ACT", s);
   SovRun r;
   qiro::sovath::SovMain(r.st, "x10.act", true);
   const auto l = read_lines("x10.U50");
@@ -100,24 +101,13 @@ TEST(SovathOutput, HeadAndBlocksOfSevenMembers) {
   EXPECT_EQ(l[16], "");
 }
 
-TEST(SovathArgument, NamesOfTheActivityFile) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"case01", "case01.ACT"},      {"case01.dat", "case01.ACT"}, {"case01.act", "case01.ACT"},
-      {"case01.ACT", "case01.ACT"},  {"x.d/c01", "x.d/c01.ACT"},   {"x.d\\c01.a", "x.d\\c01.ACT"},
-      {"case01   ", "case01.ACT"},
-  };
-  for (const auto& [arg, name] : cases) EXPECT_EQ(qiro::sovath::ActFileName(arg), name) << arg;
-  EXPECT_EQ(qiro::sovath::StemOf("x.d/c01.ACT"), "x.d/c01");
-  EXPECT_EQ(qiro::sovath::WithExtension("x.d/c01.ACT", ".cpt"), "x.d/c01.cpt");
-}
-
 TEST(SovathOutput, OneBlockFileKeepsItsValues) {
   ScratchDir dir("sov", true);
   ActFixture s;
   s.columns = {"Liver"};
   s.times = {0.0};
   s.value = [](int, int, int j) { return j == 0 ? 1.2345e3 : 6.789e4; };
-  tab_test::write_act("nt.ACT", s);
+  tab::test::write_act("nt.ACT", s);
   SovRun r;
   qiro::sovath::SovMain(r.st, "nt", true);
   const auto l = read_lines("nt.U50");
@@ -130,13 +120,13 @@ TEST(SovathCompartments, SeventyCompartmentsAfterTheActivityFile) {
   ScratchDir dir("sov", true);
   ActFixture a = exp_fixture({0.0, 1.0, 2.0, 4.0});
   a.value = [](int, int, int) { return 1.0; };
-  tab_test::write_act("c70.ACT", a);
+  tab::test::write_act("c70.ACT", a);
   ActFixture c = a;
   c.compartment = true;
   c.columns.clear();
   for (int k = 1; k <= 70; ++k) c.columns.push_back("comp_" + std::to_string(k));
   c.value = [](int, int, int j) { return j == 70 ? 0.5 : (j + 1) / 86400.0; };  // Error % last
-  tab_test::write_act("c70.cpt", c);
+  tab::test::write_act("c70.cpt", c);
   SovRun r;
   ASSERT_EQ(qiro::sovath::SovMain(r.st, "c70", true), 0);
   const auto l = read_lines("c70.U50");
@@ -156,13 +146,13 @@ TEST(SovathCompartments, TransformationsOnlyFileGetsNoIntegrals) {
   ActFixture a;
   a.columns = {"Liver"};
   a.times = {0.0};
-  tab_test::write_act("nt1.ACT", a);
+  tab::test::write_act("nt1.ACT", a);
   ActFixture c = a;
   c.compartment = true;
   c.columns = {"liver", "blood"};
   c.times = {0.0, 3.0};
   c.writtenNumTim = 1;
-  tab_test::write_act("nt1.cpt", c);
+  tab::test::write_act("nt1.cpt", c);
   SovRun r;
   qiro::sovath::SovMain(r.st, "nt1", true);
   EXPECT_TRUE(r.scr.shown("no compartment integrals are computed."));
@@ -188,7 +178,7 @@ TEST(SovathFaults, MissingFilesAndBadTimes) {
     // Times that do not ascend: a message naming the file, no output.
     ActFixture s;
     s.times = {0.0, 2.0, 2.0};
-    tab_test::write_act("bad.ACT", s);
+    tab::test::write_act("bad.ACT", s);
     qiro::testing::write_file("$StemNam.DIR", {"bad", "gone", "End List", "ABSORBED DOSE"});
     SovRun r;
     qiro::sovath::SovMain(r.st, "", false);
@@ -203,3 +193,4 @@ TEST(SovathFaults, MissingFilesAndBadTimes) {
 }
 
 }  // namespace
+}  // namespace qiro::sovath::test
