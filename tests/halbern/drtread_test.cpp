@@ -13,6 +13,19 @@ namespace halbern_test {
 namespace {
 
 namespace drt = qiro::drtfile;
+using Kind = drt::DrtError::Kind;
+
+// The kind of the DrtError that read() throws; fails the test when none is thrown.
+template <class F>
+Kind kind_of(F read) {
+  try {
+    read();
+  } catch (const drt::DrtError& e) {
+    return e.kind;
+  }
+  ADD_FAILURE() << "no DrtError";
+  return Kind::cannot_open;
+}
 
 TEST(DrtRead, HeadAndBodyOfAnIngestionFile) {
   qiro::testing::ScratchDir dir("drtread");
@@ -20,8 +33,8 @@ TEST(DrtRead, HeadAndBodyOfAnIngestionFile) {
   s.times = {0, 1, 2, 3, 4, 5, 6, 7, 8};  // nine: two table lines a block
   s.ages = {365, 7300};
   s.rate = [](int t, int, int i) { return i == 1 ? 0.0 : 1.0e-9 * t * i; };
-  auto f = drt::read(write_drt(dir.path().string(), "a.drt", s));
-  ASSERT_TRUE(f.ok()) << int(f.fault) << " line " << f.faultLine;
+  drt::File f;
+  ASSERT_NO_THROW(f = drt::read(write_drt(dir.path().string(), "a.drt", s)));
   EXPECT_EQ(f.head.counts.nTitle, 1);
   EXPECT_EQ(f.head.counts.nSOrg, 3);
   EXPECT_EQ(f.head.counts.NumTim, 9);
@@ -70,8 +83,8 @@ TEST(DrtRead, SourceLinesLetKindsAndRoutes) {
     s.mode = c.mode;
     s.lungRegions = true;
     s.rate = [](int t, int comp, int i) { return 1.0e-10 * (10 * t + comp) * i; };
-    auto f = drt::read(write_drt(dir.path().string(), "b.drt", s));
-    ASSERT_TRUE(f.ok()) << int(f.fault) << " line " << f.faultLine;
+    drt::File f;
+    ASSERT_NO_THROW(f = drt::read(write_drt(dir.path().string(), "b.drt", s)));
     EXPECT_EQ(f.body.nSrc, c.nSrc);
     ASSERT_EQ(static_cast<int>(f.body.srcNames.size()), c.nSrc);
     EXPECT_EQ(f.body.srcNames.back(), qiro::pad("Src" + std::to_string(c.nSrc), 8));
@@ -106,25 +119,34 @@ TEST(DrtRead, Faults) {
   struct Case {
     const char* what;
     std::function<std::vector<std::string>()> lines;
-    drt::Fault fault;
+    drt::DrtError::Kind kind;
   } cases[] = {
-      {"no END DIRE", [&] { auto l = good; l[find("END DIRE")] = "end of it"; return l; }, drt::Fault::no_dir_end},
-      {"no END HEAD", [&] { auto l = good; l[find("END HEAD")] = "x"; return l; }, drt::Fault::no_header_end},
-      {"mode x", [&] { auto l = good; l[find("END DIRE") + 1][22] = 'x'; return l; }, drt::Fault::bad_intake_mode},
-      {"cut in a block", [&] { auto l = good; l.resize(find("END HEAD") + 12); return l; }, drt::Fault::ended_early},
+      {"no END DIRE", [&] { auto l = good; l[find("END DIRE")] = "end of it"; return l; }, Kind::no_dir_end},
+      {"no END HEAD", [&] { auto l = good; l[find("END HEAD")] = "x"; return l; }, Kind::no_header_end},
+      {"mode x", [&] { auto l = good; l[find("END DIRE") + 1][22] = 'x'; return l; }, Kind::bad_intake_mode},
+      {"cut in a block", [&] { auto l = good; l.resize(find("END HEAD") + 12); return l; }, Kind::ended_early},
       {"cut before the targets", [&] { auto l = good; l.resize(find("END HEAD") + 5); return l; },
-       drt::Fault::ended_early},
-      {"bad value", [&] { auto l = good; l[find("END HEAD") + 4] = " 1.0E+00 x"; return l; }, drt::Fault::bad_body},
+       Kind::ended_early},
+      {"bad value", [&] { auto l = good; l[find("END HEAD") + 4] = " 1.0E+00 x"; return l; }, Kind::bad_body},
+      {"bad exposure age", [&] { auto l = good; l[find("END HEAD") + 1] = "x"; return l; }, Kind::bad_body},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(drt::parse(c.lines()).fault, c.fault);
+    EXPECT_EQ(kind_of([&] { drt::parse(c.lines()); }), c.kind);
   }
-  EXPECT_EQ(drt::read((dir.path() / "none.drt").string()).fault, drt::Fault::cannot_open);
+  EXPECT_EQ(kind_of([&] { drt::read((dir.path() / "none.drt").string()); }), Kind::cannot_open);
+  // A file cut in its last block keeps the whole blocks before it in the error.
+  try {
+    drt::parse(std::vector<std::string>(good.begin(), good.end() - 1));
+    ADD_FAILURE() << "no DrtError";
+  } catch (const drt::DrtError& e) {
+    EXPECT_EQ(e.kind, Kind::ended_early);
+    EXPECT_EQ(e.read.body.blocks.size(), drt::parse(good).body.blocks.size() - 1);
+  }
   // The head alone does not need the body.
   auto l = good;
   l.resize(find("END HEAD"));
-  EXPECT_TRUE(drt::parse(l, true).ok());
+  EXPECT_NO_THROW(drt::parse(l, true));
 }
 
 TEST(DrtRead, FilesOfTheDoseRateProgram) {
@@ -153,8 +175,8 @@ TEST(DrtRead, FilesOfTheDoseRateProgram) {
   ASSERT_EQ(r.status, 0) << r.console;
   for (const char* name : {"Sr-90Ag_.drt", "Sr-90Bg_.drt"}) {
     SCOPED_TRACE(name);
-    auto f = drt::read(tree.work + "/" + name);
-    ASSERT_TRUE(f.ok()) << int(f.fault) << " line " << f.faultLine;
+    drt::File f;
+    ASSERT_NO_THROW(f = drt::read(tree.work + "/" + name));
     EXPECT_EQ(f.head.counts.InMode, 'g');
     EXPECT_EQ(f.head.intake.nuclide, "Sr-90  ");
     EXPECT_EQ(f.body.nSrc, 6);
