@@ -1,6 +1,6 @@
 // The chain report of the viewer on the decay fixture and on synthetic index records: the
 // two tables, the pause, the faults shown in place of the report, the truncation advice, the
-// activity table against the independent solution (tests/decay/oracle_bateman.py), and the
+// activity table against the independent solution (tests/torvale/oracle_bateman.py), and the
 // nuclide list of an element.
 #include "viewers/sornik32/report.h"
 
@@ -9,20 +9,20 @@
 #include <cmath>
 #include <map>
 
-#include "tests/decay/bateman_cases.h"
-#include "tests/decay/decay_fixture.h"
+#include "tests/torvale/bateman_cases.h"
+#include "tests/support/decay_fixture.h"
 #include "viewers/sornik32/nuclist.h"
 
 namespace qiro::sornik {
 namespace {
 
-using decaytest::kBatemanCases;
-using decaytest::OracleCase;
-using decaytest::Point;
+using torvale::test::kBatemanCases;
+using torvale::test::OracleCase;
+using torvale::test::Point;
 
-using decaytest::fixture;
-using decaytest::index_file;
-using decaytest::IndexRow;
+using decay::test::fixture;
+using decay::test::index_file;
+using decay::test::IndexRow;
 using testing::pad_field;
 
 // Records the report: lines as they are, "<pause>" + text, "<clear>".
@@ -34,7 +34,7 @@ struct Recorder : ReportScreen {
   bool has(const std::string& s) const { return std::find(out.begin(), out.end(), s) != out.end(); }
 };
 
-class Report : public decaytest::Scratch {
+class Report : public decay::test::Scratch {
  protected:
   ChainReport run(const std::string& parent, Recorder& rec, const std::string& index_path = fixture("ndx")) {
     decay::DecayIndex index(index_path);

@@ -8,7 +8,7 @@
 #include "platform/stop.h"
 #include "platform/terminal.h"
 #include "support/text.h"
-#include "tests/decay/decay_fixture.h"
+#include "tests/support/decay_fixture.h"
 #include "tests/common/scratch.h"
 #include "viewers/sornik32/elements.h"
 #include "viewers/sornik32/sornik.h"
@@ -44,7 +44,7 @@ class ViewerScreen : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(home_); }
   void add_set(const std::string& name) {
-    std::filesystem::copy_file(std::string(QIRO_SOURCE_DIR) + "/tests/decay/data/fixture.ndx",
+    std::filesystem::copy_file(std::string(QIRO_SOURCE_DIR) + "/tests/support/decay_data/fixture.ndx",
                                tree_.path() / "dat" / "nuc" / name);
   }
   // Runs the program on the events.
@@ -143,15 +143,15 @@ TEST_F(ViewerScreen, ArrowsAndEnterPickAndSetsListCancels) {
 
 TEST_F(ViewerScreen, LongChainsScrollAndAreShownWhole) {
   // Forty xenon members in a line: both tables run past the 33 rows and scroll.
-  std::vector<decaytest::IndexRow> rows;
+  std::vector<decay::test::IndexRow> rows;
   for (int k = 1; k <= 40; ++k) {
-    decaytest::IndexRow r{"Xe-" + std::to_string(100 + k)};
+    decay::test::IndexRow r{"Xe-" + std::to_string(100 + k)};
     r.halflife = std::to_string(k) + ".5";
     r.Eb = 0.1;
     if (k < 40) r.daughters = {{k + 2, 1.0}};
     rows.push_back(r);
   }
-  testing::write_bytes(tree_.path() / "dat" / "nuc" / "long.ndx", decaytest::index_file(rows));
+  testing::write_bytes(tree_.path() / "dat" / "nuc" / "long.ndx", decay::test::index_file(rows));
   term::FakeTerminal t({}, kRows, kCols);
   // Xe: the list of 40, Enter takes the first; the pause after the half-life table; a key.
   EXPECT_THROW(run({mouse(Event::MouseDown, 54), key(key::Enter), key('x')}, t), Stop);

@@ -17,8 +17,8 @@ namespace {
 
 using Vec = std::vector<double>;
 
-using qiro::pchip_oracle::OracleSet;
-using qiro::pchip_oracle::read_oracle;
+using qiro::pchip::test::OracleSet;
+using qiro::pchip::test::read_oracle;
 
 bool close(double got, double want) {
   return want == 0.0 ? got == 0.0 : std::fabs(got - want) <= 1e-12 * std::fabs(want);

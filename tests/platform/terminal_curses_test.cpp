@@ -17,6 +17,7 @@
 #include "tests/common/scratch.h"
 #include "tests/common/tmux_pane.h"
 
+namespace qiro::term::test {
 namespace {
 
 namespace sfs = std::filesystem;
@@ -44,7 +45,7 @@ TEST(TmuxTerminal, BoxSavedOverdrawnAndRestoredWithTitleAndHiddenCursor) {
   TmuxPane pane("exec " + TmuxPane::quote(kProbe) + " box");
   ASSERT_TRUE(pane.started());
   ASSERT_TRUE(pane.wait_for_text("Saved"));
-  const std::string golden = slurp(std::string(QIRO_SOURCE_DIR) + "/tests/terminal/golden_box.txt");
+  const std::string golden = slurp(std::string(QIRO_SOURCE_DIR) + "/tests/platform/golden_box.txt");
   ASSERT_FALSE(golden.empty());
   EXPECT_TRUE(TmuxPane::wait_until([&] { return pane.capture().dump() == golden; }, 2000));
   EXPECT_EQ(pane.capture().dump(), golden);
@@ -58,7 +59,7 @@ TEST(TmuxTerminal, BoxSavedOverdrawnAndRestoredWithTitleAndHiddenCursor) {
 TEST(TmuxTerminal, WithoutUtf8TheCellsAreAsciiLookAlikes) {
   TmuxPane pane("exec " + TmuxPane::quote(kProbe) + " box", 80, 25, "", {{"LANG", "C"}, {"LC_ALL", "C"}});
   ASSERT_TRUE(pane.wait_for_text("Saved"));
-  const std::string golden = slurp(std::string(QIRO_SOURCE_DIR) + "/tests/terminal/golden_box_ascii.txt");
+  const std::string golden = slurp(std::string(QIRO_SOURCE_DIR) + "/tests/platform/golden_box_ascii.txt");
   ASSERT_FALSE(golden.empty());
   EXPECT_TRUE(TmuxPane::wait_until([&] { return pane.capture().dump() == golden; }, 2000));
   EXPECT_EQ(pane.capture().dump(), golden);
@@ -80,7 +81,7 @@ TEST(TmuxTerminal, SuspendAndResumePaintTheScreenAgain) {
   EXPECT_EQ(pane.format("#{alternate_on}"), "0");
   pane.literal("fg");
   pane.keys({"Enter"});
-  const std::string golden = slurp(std::string(QIRO_SOURCE_DIR) + "/tests/terminal/golden_box.txt");
+  const std::string golden = slurp(std::string(QIRO_SOURCE_DIR) + "/tests/platform/golden_box.txt");
   EXPECT_TRUE(TmuxPane::wait_until([&] { return pane.capture().dump() == golden; }, 3000));
   pane.keys({"x"});
   ASSERT_TRUE(TmuxPane::wait_until([&] { return !first_line(dir.path() / "after.txt").empty(); }));
@@ -279,3 +280,4 @@ TEST(TmuxTerminal, NoTerminalOrATooSmallOneEndsWithALineOnStandardError) {
 }
 
 }  // namespace
+}  // namespace qiro::term::test

@@ -8,12 +8,13 @@
 #include <map>
 
 #include "platform/stop.h"
-#include "tests/decay/bateman_cases.h"
-#include "tests/decay/decay_fixture.h"
+#include "tests/torvale/bateman_cases.h"
+#include "tests/torvale/run_fixture.h"
 #include "torvale/decay_access.h"
 
-namespace qiro::decaytest {
+namespace qiro::torvale::test {
 namespace {
+using qiro::testing::slurp;
 
 using namespace qiro::torvale;
 
@@ -471,4 +472,4 @@ TEST(Bateman, StartOfTimeAndHelpers) {
 }
 
 }  // namespace
-}  // namespace qiro::decaytest
+}  // namespace qiro::torvale::test

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace qiro::decaytest {
+namespace qiro::torvale::test {
 
 struct Point {
   double t;
@@ -16,7 +16,7 @@ struct OracleCase {
   std::vector<Point> points;
 };
 inline const std::vector<OracleCase> kBatemanCases = {
-#include "tests/decay/bateman_cases.inc"
+#include "tests/torvale/bateman_cases.inc"
 };
 
-}  // namespace qiro::decaytest
+}  // namespace qiro::torvale::test

@@ -1,5 +1,5 @@
-// Helpers of the decay tests: the fixture data set, a scratch folder, index records written
-// in the layout of the index file, and a TORVALE run context on string streams.
+// Helpers of the decay tests: the fixture data set, a scratch folder and index records written
+// in the layout of the index file.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,15 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "tests/common/scratch.h"
-#include "platform/textfile.h"
-#include "torvale/context.h"
 
-namespace qiro::decaytest {
+namespace qiro::decay::test {
 
 inline std::string fixture(const std::string& ext) {
-  return std::string(QIRO_SOURCE_DIR) + "/tests/decay/data/fixture." + ext;
+  return std::string(QIRO_SOURCE_DIR) + "/tests/support/decay_data/fixture." + ext;
 }
 
 // One index record as a data set writer lays it out (160 columns).
@@ -70,21 +67,4 @@ class Scratch : public ::testing::Test {
   std::filesystem::path root_ = dir_.path();
 };
 
-// A run context whose console reads from `input` and writes to `out`; log optional.
-struct TestRun {
-  std::istringstream in;
-  std::ostringstream out;
-  Console console{in, out};
-  TextWriter log;
-  torvale::RunContext ctx;
-  explicit TestRun(const std::string& input = "", bool batch = false) : in(input) {
-    ctx.console = &console;
-    ctx.batch = batch;
-  }
-  void open_log(const std::string& path) {
-    log.open(path, TextWriter::Mode::create);
-    ctx.log = &log;
-  }
-};
-
-}  // namespace qiro::decaytest
+}  // namespace qiro::decay::test

@@ -5,7 +5,7 @@
 #include "platform/stop.h"
 #include "platform/terminal.h"
 
-namespace qiro::term {
+namespace qiro::term::test {
 namespace {
 
 TEST(Screen, DrawsInTheCurrentColourAndKeepsTheCursorOnScreen) {
@@ -122,4 +122,4 @@ TEST(Screen, MouseEventsSetThePointerPosition) {
 }
 
 }  // namespace
-}  // namespace qiro::term
+}  // namespace qiro::term::test

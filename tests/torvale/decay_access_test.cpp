@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/stop.h"
-#include "tests/decay/decay_fixture.h"
+#include "tests/torvale/run_fixture.h"
 
-namespace qiro::decaytest {
+namespace qiro::torvale::test {
 namespace {
+using qiro::testing::pad_field;
 
 using namespace qiro::torvale;
 
@@ -129,4 +130,4 @@ TEST(DecayAccess, TextHelpers) {
 }
 
 }  // namespace
-}  // namespace qiro::decaytest
+}  // namespace qiro::torvale::test

@@ -15,7 +15,7 @@
 #include "platform/process.h"
 #include "tests/common/scratch.h"
 
-namespace qiro {
+namespace qiro::test {
 namespace {
 
 namespace sfs = std::filesystem;
@@ -146,4 +146,4 @@ TEST_F(ProcessTest, OpenDocumentReturnsWhileTheOpenerRunsAndLeavesNoZombie) {
 }
 
 }  // namespace
-}  // namespace qiro
+}  // namespace qiro::test

@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "tests/decay/decay_fixture.h"
+#include "tests/support/decay_fixture.h"
 
-namespace qiro::decaytest {
+namespace qiro::decay::test {
 namespace {
 
 using decay::ChainError;
@@ -226,4 +226,4 @@ TEST(Bateman, SeriesAndCutOff) {
 }
 
 }  // namespace
-}  // namespace qiro::decaytest
+}  // namespace qiro::decay::test

@@ -6,7 +6,7 @@
 
 #include "tests/common/scratch.h"
 
-namespace qiro::testing {
+namespace qiro::test {
 
 class ScratchTree {
  public:
@@ -28,13 +28,13 @@ class ScratchTree {
   // Writes a file (path relative to the root or absolute) with the given bytes.
   std::filesystem::path write(const std::filesystem::path& rel, const std::string& bytes) const {
     const auto p = rel.is_absolute() ? rel : root_ / rel;
-    write_bytes(p, bytes);
+    testing::write_bytes(p, bytes);
     return p;
   }
 
  private:
-  ScratchDir dir_{"qiro_support_"};
+  testing::ScratchDir dir_{"qiro_support_"};
   std::filesystem::path root_ = dir_.path(), work_ = root_ / "wrk" / "work", old_;
 };
 
-}  // namespace qiro::testing
+}  // namespace qiro::test

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/decay/decay_fixture.h"
+#include "tests/support/decay_fixture.h"
 
-namespace qiro::decaytest {
+namespace qiro::decay::test {
 namespace {
 
 using decay::DecayError;
@@ -318,4 +318,4 @@ TEST_F(DecayData, ShiftedOrInconsistentFilesAreRefused) {
 }
 
 }  // namespace
-}  // namespace qiro::decaytest
+}  // namespace qiro::decay::test

@@ -8,15 +8,15 @@
 
 #include "tests/common/scratch.h"
 
-namespace qiro::testing {
+namespace qiro::test {
 
 class ScratchFolder : public ::testing::Test {
  protected:
   // Writes bytes to a file below the scratch root, making its folders.
-  void put(const std::string& rel, const std::string& bytes) { write_bytes(root_ / rel, bytes); }
-  std::string bytes(const std::string& rel) { return slurp(root_ / rel); }
-  ScratchDir dir_{"qiro_test_", true};
+  void put(const std::string& rel, const std::string& bytes) { testing::write_bytes(root_ / rel, bytes); }
+  std::string bytes(const std::string& rel) { return testing::slurp(root_ / rel); }
+  testing::ScratchDir dir_{"qiro_test_", true};
   std::filesystem::path root_ = dir_.path();
 };
 
-}  // namespace qiro::testing
+}  // namespace qiro::test
