@@ -10,6 +10,7 @@
 #include "tests/common/tmux_pane.h"
 #include "tests/integration/tree_suite.h"
 
+namespace qiro::integration::test {
 namespace {
 
 using qiro::testing::TmuxPane;
@@ -18,7 +19,7 @@ using qiro::testing::TmuxPane;
 constexpr int kWait = 20000;
 
 std::string golden(const std::string& name) {
-  std::ifstream in(std::string(QIRO_SOURCE_DIR) + "/tests/qirohlp32/" + name, std::ios::binary);
+  std::ifstream in(std::string(QIRO_SOURCE_DIR) + "/tests/integration/" + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -118,3 +119,4 @@ TEST_F(InstalledHelp, FileListingOfTheTree) {
 }
 
 }  // namespace
+}  // namespace qiro::integration::test

@@ -3,7 +3,7 @@
 // activity, bioassay, dose-rate and risk files, the plot files named below the list, the
 // terminal restored. The risk file comes from a menu run of HALBERN on the case (a fixture in
 // its layout when HALBERN is not installed); the bioassay table from NUSTAV32 run in the work
-// folder (a fixture in its layout, tests/telmar32/fixtures.h, when NUSTAV32 is not installed).
+// folder (a fixture in its layout, tests/viewers/telmar32/telmar_fixture.h, when NUSTAV32 is not installed).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,8 +11,9 @@
 #include "tests/common/scratch.h"
 #include "tests/common/tmux_pane.h"
 #include "tests/integration/road_tree.h"
-#include "tests/telmar32/fixtures.h"
+#include "tests/viewers/telmar32/telmar_fixture.h"
 
+namespace qiro::integration::test {
 namespace {
 
 namespace sfs = std::filesystem;
@@ -33,14 +34,14 @@ struct Case {
     ran = o.status == 0 && !road::find_file(work, "Sr-90Ag_.act").empty();
     road::write_crlf(work / "$StemNam.DIR", {"Sr-90Ag_", "Sr-90Bg_", "End List", "ABSORBED DOSE"});
     if (tree.has("nustav32")) real_eud = run_nustav32(work);
-    if (!real_eud) road::write_crlf(work / "Sr-90Ag_.EUD", qiro::telmar::eud_lines(false));
+    if (!real_eud) road::write_crlf(work / "Sr-90Ag_.EUD", qiro::telmar::test::eud_lines(false));
     if (tree.has("halbern")) {
       const road::Outcome h = road::shell("cd '" + work.string() + "' && ../../bin/halbern < /dev/null");
       log += h.console;
       real_rsk = h.status == 0 && !road::find_file(work, "Sr-90Ag_.rsk").empty();
     }
     if (!real_rsk)
-      road::write_crlf(work / "Sr-90Ag_.rsk", qiro::telmar::rsk_lines(2, 16, "Sr-90   ingestion intake: Food, f1 = 3.0E-01"));
+      road::write_crlf(work / "Sr-90Ag_.rsk", qiro::telmar::test::rsk_lines(2, 16, "Sr-90   ingestion intake: Food, f1 = 3.0E-01"));
   }
   bool run_nustav32(const sfs::path& work);
 };
@@ -194,3 +195,4 @@ TEST_F(TelmarTmux, BioassayDoseRateAndRiskLists) {
 }
 
 }  // namespace
+}  // namespace qiro::integration::test

@@ -7,6 +7,7 @@
 
 #include "tests/common/scratch.h"
 
+namespace qiro::mkhpp::test {
 namespace {
 
 const std::string kTool = std::string(QIRO_BINARY_DIR) + "/data/mkhpp";
@@ -60,3 +61,4 @@ TEST(Mkhpp, BuiltPagesAreWholeRecordsLongerThanAPage) {
 }
 
 }  // namespace
+}  // namespace qiro::mkhpp::test

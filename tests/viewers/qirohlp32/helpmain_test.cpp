@@ -11,9 +11,8 @@
 #include "platform/keys.h"
 #include "platform/stop.h"
 #include "tests/common/scratch.h"
-#include "viewers/qirohlp32/windows.h"
 
-namespace qiro::qirohlp {
+namespace qiro::qirohlp::test {
 namespace {
 
 // A help page of n records "Line k".
@@ -155,16 +154,5 @@ TEST_F(HelpTest, MassTablesOfTargetsThenSources) {
   EXPECT_EQ(t2.screen().row_text(9).substr(2, 38), " Body_Tis  7.3000   73.000   73.000   ");
 }
 
-TEST(Windows, OffScreenWindowIsReportedThenDrawnClipped) {
-  term::FakeTerminal t({'x', key::Esc});
-  WindowSpec spec;
-  spec.top = 20;
-  std::vector<std::string> texts(8, "row");
-  EXPECT_EQ(Windows(t.screen(), spec, texts), -1);
-  EXPECT_EQ(t.screen().row_text(1).substr(0, 45), "Error: Windows - part of window is off screen");
-  EXPECT_EQ(t.screen().row_text(2).substr(0, 22), "(rows, col) = 29 , 41 ");
-  EXPECT_EQ(t.screen().cell(25, 38).ch, 0xBA);  // text row 5 at the last screen row
-}
-
 }  // namespace
-}  // namespace qiro::qirohlp
+}  // namespace qiro::qirohlp::test

@@ -9,7 +9,7 @@
 
 #include "tests/common/scratch.h"
 
-namespace qiro::qirohlp {
+namespace qiro::qirohlp::test {
 namespace {
 
 TEST(MassText, TargetColumns) {
@@ -91,4 +91,4 @@ TEST(OrganMass, MissingFileReturnsToTheMenu) {
 }
 
 }  // namespace
-}  // namespace qiro::qirohlp
+}  // namespace qiro::qirohlp::test

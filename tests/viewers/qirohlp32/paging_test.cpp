@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qiro::qirohlp {
+namespace qiro::qirohlp::test {
 namespace {
 
 struct Case {
@@ -62,4 +62,4 @@ TEST(PageMove, KeysAtEveryPageLength) {
 }
 
 }  // namespace
-}  // namespace qiro::qirohlp
+}  // namespace qiro::qirohlp::test

@@ -12,7 +12,7 @@
 
 #include "tests/common/scratch.h"
 
-namespace qiro::qirosys {
+namespace qiro::qirosys::test {
 namespace {
 
 // Sets a file's last-write time to 2026-07-04 at hh:mm (UTC: the tests set TZ).
@@ -76,4 +76,4 @@ TEST_F(ListingTest, FolderLines) {
 }
 
 }  // namespace
-}  // namespace qiro::qirosys
+}  // namespace qiro::qirosys::test

@@ -13,7 +13,7 @@
 #include "platform/keys.h"
 #include "tests/common/scratch.h"
 
-namespace qiro::qirosys {
+namespace qiro::qirosys::test {
 namespace {
 
 // Sets a file's last-write time to 2026-12-26 at hh:mm (UTC: the test sets TZ).
@@ -78,4 +78,4 @@ TEST(SysMain, ListsTheTreeIntoDedoreru) {
 }
 
 }  // namespace
-}  // namespace qiro::qirosys
+}  // namespace qiro::qirosys::test

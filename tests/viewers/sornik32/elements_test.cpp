@@ -5,7 +5,7 @@
 
 #include "viewers/sornik32/elements.h"
 
-namespace qiro::sornik {
+namespace qiro::sornik::test {
 namespace {
 
 TEST(Chart, EveryCellCentreGivesItsElement) {
@@ -60,4 +60,4 @@ TEST(Chart, NamesSymbolsAndHoverText) {
 }
 
 }  // namespace
-}  // namespace qiro::sornik
+}  // namespace qiro::sornik::test

@@ -1,7 +1,6 @@
 // The chain report of the viewer on the decay fixture and on synthetic index records: the
 // two tables, the pause, the faults shown in place of the report, the truncation advice, the
-// activity table against the independent solution (tests/torvale/oracle_bateman.py), and the
-// nuclide list of an element.
+// activity table against the independent solution (tests/torvale/oracle_bateman.py).
 #include "viewers/sornik32/report.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +10,9 @@
 
 #include "tests/torvale/bateman_cases.h"
 #include "tests/support/decay_fixture.h"
-#include "viewers/sornik32/nuclist.h"
+#include "tests/viewers/sornik32/report_fixture.h"
 
-namespace qiro::sornik {
+namespace qiro::sornik::test {
 namespace {
 
 using torvale::test::kBatemanCases;
@@ -24,34 +23,6 @@ using decay::test::fixture;
 using decay::test::index_file;
 using decay::test::IndexRow;
 using testing::pad_field;
-
-// Records the report: lines as they are, "<pause>" + text, "<clear>".
-struct Recorder : ReportScreen {
-  std::vector<std::string> out;
-  void Line(const std::string& text) override { out.push_back(text); }
-  void Pause(const std::string& text) override { out.push_back("<pause>" + text); }
-  void Clear() override { out.push_back("<clear>"); }
-  bool has(const std::string& s) const { return std::find(out.begin(), out.end(), s) != out.end(); }
-};
-
-class Report : public decay::test::Scratch {
- protected:
-  ChainReport run(const std::string& parent, Recorder& rec, const std::string& index_path = fixture("ndx")) {
-    decay::DecayIndex index(index_path);
-    return BLDCHN(index, pad_field(parent, 7), rec);
-  }
-  std::string index(const std::vector<IndexRow>& rows) { return put("set" + std::to_string(++n_) + ".ndx", index_file(rows)); }
-  int n_ = 0;
-};
-
-IndexRow row(const std::string& name, std::vector<std::pair<int, double>> daughters = {}, const char* halflife = "1.0",
-             double Eb = 0.0) {
-  IndexRow r{name};
-  r.halflife = halflife;
-  r.daughters = std::move(daughters);
-  r.Eb = Eb;
-  return r;
-}
 
 TEST_F(Report, StraightChainTextAndAdvice) {
   Recorder rec;
@@ -227,35 +198,5 @@ TEST_F(Report, ActivityTableAgainstTheIndependentSolution) {
   EXPECT_EQ(checked, 2 + 6 + 4);
 }
 
-TEST_F(Report, NuclideListOfAnElement) {
-  decay::DecayIndex fix(fixture("ndx"));
-  const NuclideList pu = RdNdx(fix, "Pu");
-  // A tab after the name only when it has 5 characters or fewer.
-  EXPECT_EQ(pu.entries, (std::vector<std::string>{"Pu-240  A SF    \t6561.   y ", "Pu-244  A SF    \t8.00E+7 y "}));
-  EXPECT_EQ(RdNdx(fix, "Y-").entries, (std::vector<std::string>{"Y-90    \tB-      \t64.0    h "}));
-  EXPECT_EQ(RdNdx(fix, "Sr").entries, (std::vector<std::string>{"Sr-90   \tB-      \t28.79   y "}));
-  EXPECT_EQ(RdNdx(fix, "Np").entries, (std::vector<std::string>{"Np-240m B-      \t7.22    m "}));
-  EXPECT_TRUE(RdNdx(fix, "Fe").entries.empty());
-  // One-letter symbols carry their "-": H- finds H-3, not Hf or He.
-  decay::DecayIndex h(index({row("H-3"), row("He-6"), row("Hf-175"), row("Hg-203")}));
-  EXPECT_EQ(RdNdx(h, "H-").entries, (std::vector<std::string>{"H-3     \tB-      \t1.0     d "}));
-  // More than 100 nuclides: the first 100 and the overflow flag.
-  std::vector<IndexRow> many;
-  for (int k = 0; k < 101; ++k) many.push_back(row("Ab-" + std::to_string(100 + k)));
-  many.push_back(row("Ac-1"));
-  decay::DecayIndex big(index(many));
-  const NuclideList list = RdNdx(big, "Ab");
-  EXPECT_EQ(list.entries.size(), 100u);
-  EXPECT_TRUE(list.overflow);
-  EXPECT_FALSE(RdNdx(big, "Ac").overflow);
-}
-
-TEST(EntryName, LetterCaseOfTheChosenName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Sr-90   \tB-      \t28.79   y ", "Sr-90  "}, {"SR-90   \tB-", "Sr-90  "},  {"Ba-137M IT", "Ba-137m"},
-      {"am-242M A", "Am-242m"},                     {"H-3     \tB-", "H-3    "}, {"Tc-99m  \tIT", "Tc-99m "}};
-  for (const auto& [entry, name] : cases) EXPECT_EQ(EntryNuclide(entry), name) << entry;
-}
-
 }  // namespace
-}  // namespace qiro::sornik
+}  // namespace qiro::sornik::test

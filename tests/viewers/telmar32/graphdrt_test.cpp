@@ -7,7 +7,7 @@
 #include "tests/halbern/drt_fixture.h"
 #include "viewers/telmar32/readers.h"
 
-namespace qiro::telmar {
+namespace qiro::telmar::test {
 namespace {
 
 using halbern_test::DrtSpec;
@@ -70,4 +70,4 @@ TEST(TelmarDoseRate, EquivalentDoseOffersEveryBlockFromTheSecondPoint) {
 }
 
 }  // namespace
-}  // namespace qiro::telmar
+}  // namespace qiro::telmar::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace qiro::telmar {
+namespace qiro::telmar::test {
 
 // An excretion table in the layout the bioassay tabulator writes: two members, the second
 // one "Sf"-like (a name without "-") to show where the rows end.
@@ -62,4 +62,4 @@ inline std::vector<std::string> rsk_lines(int titles, int sites, const std::stri
   return l;
 }
 
-}  // namespace qiro::telmar
+}  // namespace qiro::telmar::test

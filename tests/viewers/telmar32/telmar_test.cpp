@@ -20,7 +20,7 @@
 // builds is told so.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
-namespace qiro::telmar {
+namespace qiro::telmar::test {
 namespace {
 
 namespace sfs = std::filesystem;
@@ -128,4 +128,4 @@ TEST(TelmarProgram, DesktopOpenerOnlyWithADisplay) {
 }
 
 }  // namespace
-}  // namespace qiro::telmar
+}  // namespace qiro::telmar::test
