@@ -1,17 +1,17 @@
 // The dose-rate readers of the plotting program on files in the dose-rate program's layout
-// (tests/halbern/drt_fixture): the blocks offered, the LET parts and their legends, the time
+// (tests/common/drt_fixture): the blocks offered, the LET parts and their legends, the time
 // points plotted.
 #include <gtest/gtest.h>
 
 #include "tests/common/scratch.h"
-#include "tests/halbern/drt_fixture.h"
+#include "tests/common/drt_fixture.h"
 #include "viewers/telmar32/readers.h"
 
 namespace qiro::telmar::test {
 namespace {
 
-using halbern_test::DrtSpec;
-using halbern_test::write_drt;
+using testing::DrtSpec;
+using testing::write_drt;
 
 TEST(TelmarDoseRate, AbsorbedDoseBlocksAndLetParts) {
   testing::ScratchDir dir("qiro_telmar_");

@@ -1,11 +1,11 @@
-#include "tests/halbern/drt_fixture.h"
+#include "tests/common/drt_fixture.h"
 
 #include <fstream>
 
 #include "platform/fortran_format.h"
 #include "support/text.h"
 
-namespace halbern_test {
+namespace qiro::testing {
 
 using qiro::pad;
 namespace ff = qiro::ff;
@@ -95,4 +95,4 @@ std::string write_drt(const std::string& dir, const std::string& name, const Drt
   return path;
 }
 
-}  // namespace halbern_test
+}  // namespace qiro::testing

@@ -7,12 +7,15 @@
 #include "support/drtread.h"
 #include "tests/common/scratch.h"
 #include "tests/gundra/harness.h"
-#include "tests/halbern/drt_fixture.h"
+#include "tests/common/drt_fixture.h"
 
-namespace halbern_test {
+namespace qiro::drtfile::test {
 namespace {
 
 namespace drt = qiro::drtfile;
+using testing::DrtSpec;
+using testing::drt_lines;
+using testing::write_drt;
 using Kind = drt::DrtError::Kind;
 
 // The kind of the DrtError that read() throws; fails the test when none is thrown.
@@ -192,4 +195,4 @@ TEST(DrtRead, FilesOfTheDoseRateProgram) {
 }
 
 }  // namespace
-}  // namespace halbern_test
+}  // namespace qiro::drtfile::test

@@ -8,6 +8,7 @@
 #include "platform/fortran_format.h"
 #include "tests/integration/road_tree.h"
 
+namespace qiro::integration::test {
 namespace {
 
 namespace ff = qiro::ff;
@@ -126,3 +127,4 @@ TEST(HalbernRoad, AbsorbedCasesRunEquivalentOnesAreRefused) {
 }
 
 }  // namespace
+}  // namespace qiro::integration::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace halbern_test {
+namespace qiro::testing {
 
 struct DrtSpec {
   std::string nuclide = "Sr-90";
@@ -34,4 +34,4 @@ std::string write_drt(const std::string& dir, const std::string& name, const Drt
 // A value as the table writes it: 1PE10.3, or " 0.0" and six blanks for zero.
 std::string table_value(double v);
 
-}  // namespace halbern_test
+}  // namespace qiro::testing
