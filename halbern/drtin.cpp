@@ -1,6 +1,8 @@
 #include "halbern/drtin.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "halbern/riskdef.h"
 #include "halbern/state.h"
@@ -15,6 +17,7 @@ namespace qiro::halbern {
 namespace {
 
 namespace drt = drtfile;
+using Kind = drt::DrtError::Kind;
 
 std::string drt_name(const std::string& stem) { return rtrim(stem) + ".drt"; }
 
@@ -27,17 +30,17 @@ std::string drt_name(const std::string& stem) { return rtrim(stem) + ".drt"; }
                 " does not exist. ****");
 }
 
-[[noreturn]] void file_fault(State& st, const std::string& name, const drt::File& f) {
-  switch (f.fault) {
-    case drt::Fault::no_dir_end:
-    case drt::Fault::no_header_end:
-    case drt::Fault::ended_early:
+[[noreturn]] void file_fault(State& st, const std::string& name, const drt::DrtError& e) {
+  switch (e.kind) {
+    case Kind::no_dir_end:
+    case Kind::no_header_end:
+    case Kind::ended_early:
       fatal(st, " EOF encoutered.\n      in dose rate file " + name);
-    case drt::Fault::bad_intake_mode:
-      fatal(st, std::string(" Error: intake mode ") + f.head.counts.InMode + " is undefined.");
+    case Kind::bad_intake_mode:
+      fatal(st, std::string(" Error: intake mode ") + e.read.head.counts.InMode + " is undefined.");
     default:
-      fatal(st, " **** FATAL ERROR in subr. RdDrt: line" + ff::fmt("(I5)", f.faultLine) + " of dose rate file " +
-                    name + "\n      cannot be read. ****");
+      fatal(st, " **** FATAL ERROR in subr. RdDrt: line" + ff::fmt("(I5)", static_cast<int>(e.line)) +
+                    " of dose rate file " + name + "\n      cannot be read. ****");
   }
 }
 
@@ -108,9 +111,17 @@ void GetDrt(State& st) {
         stem, "DRT");
   }
   const std::string name = drt_name(stem);
-  const drt::File f = drt::read_head(name);
-  if (f.fault == drt::Fault::cannot_open) missing_file(st, stem, "GetDrt");
-  if (f.fault == drt::Fault::no_dir_end || f.fault == drt::Fault::bad_counts || f.head.agesLine.empty())
+  // Only the ages record is needed here: a later fault of the head is left to RdDrt.
+  drt::File f;
+  std::optional<Kind> fault;
+  try {
+    f = drt::read_head(name);
+  } catch (drt::DrtError& e) {
+    if (e.kind == Kind::cannot_open) missing_file(st, stem, "GetDrt");
+    f = std::move(e.read);
+    fault = e.kind;
+  }
+  if (fault == Kind::no_dir_end || fault == Kind::bad_counts || f.head.agesLine.empty())
     fatal(st, " **** FATAL ERROR in subr. GetDrt: end of dose rate file " + name +
                   "\n      before its ages record. ****");
   int n = 0;
@@ -137,9 +148,13 @@ void RdDrt(State& st) {
     const std::string name = drt_name(st.Stem[i]);
     if (!st.BatchRun) to_log(st, "Processing file: " + pad(name, 12));
     if (!fs::file_exists(name)) missing_file(st, st.Stem[i], "RdDrt");
-    const drt::File f = drt::read(name);
-    if (f.fault == drt::Fault::cannot_open) missing_file(st, st.Stem[i], "RdDrt");
-    if (!f.ok()) file_fault(st, name, f);
+    drt::File f;
+    try {
+      f = drt::read(name);
+    } catch (const drt::DrtError& e) {
+      if (e.kind == Kind::cannot_open) missing_file(st, st.Stem[i], "RdDrt");
+      file_fault(st, name, e);
+    }
     const drt::Head& h = f.head;
     const drt::Body& b = f.body;
     if (b.nTimes > kMaxTim)

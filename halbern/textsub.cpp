@@ -45,13 +45,7 @@ std::string LJust(std::string_view In, std::size_t width) {
 
 std::string ToLow(std::string_view In) { return lower(In); }
 
-std::string Blank2U(std::string_view In) {
-  std::string out(In);
-  const std::size_t len = rtrim(In).size();
-  for (std::size_t k = 0; k < len; ++k)
-    if (out[k] == ' ') out[k] = '_';
-  return out;
-}
+std::string Blank2U(std::string_view In) { return underscore_blanks(In); }
 
 int NucFind(decay::DecayIndex& Index, std::string_view Name) {
   // An index whose first name record lies after its last holds no names: nothing is read.

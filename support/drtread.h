@@ -20,16 +20,19 @@
 //          and the remainder ("Remaindr ...").
 //
 // Usage:
-//   qiro::drtfile::File f = qiro::drtfile::read("sr90ga01.drt");
-//   if (!f.ok()) { ... f.fault, f.faultLine ... }             // each program its own message
-//   f.head.counts.ExpAge, f.head.intake.nuclide, f.body.times, f.body.kind
-//   for (int t = 0; t < f.body.nTgt; ++t) f.target(t, 0).values ...   // component 0 (low LET)
-//   const drtfile::Block* e = f.effective();  e->committed
+//   try {
+//     const qiro::drtfile::File f = qiro::drtfile::read("sr90ga01.drt");
+//     f.head.counts.ExpAge, f.head.intake.nuclide, f.body.times, f.body.kind
+//     for (int t = 0; t < f.body.nTgt; ++t) f.target(t, 0).values ...  // component 0 (low LET)
+//     const drtfile::Block* e = f.effective();  e->committed
+//   } catch (const qiro::drtfile::DrtError& e) {
+//     ... e.kind, e.line, e.read ...                          // each program its own message
+//   }
 // read_head() stops after the head, for programs that only need the case facts.
 //
-// The reader only parses; it prints nothing.
+// The reader only parses; it prints nothing. A failure is thrown as DrtError.
 #pragma once
-#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,18 +51,6 @@ struct Intake {
   float f1 = 0.0f;        // columns 20-27 (routes "g" and "h"); 0 for "j"
   float amad = 0.0f;      // columns 28-35 (route "h")
   std::string classExp;   // columns 37-39 (route "h"): lung letter, blank, exposure letter
-};
-
-enum class Fault {
-  none,
-  cannot_open,
-  no_dir_end,      // no line beginning "END DIRE"
-  bad_counts,      // the counts record cannot be read
-  bad_intake_mode, // intake letter other than g, h, j (head.counts.InMode holds it)
-  bad_intake,      // the intake record cannot be read
-  no_header_end,   // no line beginning "END HEAD"
-  ended_early,     // the file ends inside the body
-  bad_body,        // a count, time or value of the body that cannot be read
 };
 
 struct Head {
@@ -100,10 +91,6 @@ struct Body {
 struct File {
   Head head;
   Body body;
-  Fault fault = Fault::none;
-  int faultLine = 0;  // line number (1-based) where the fault was found; 0 when unknown
-  bool ok() const { return fault == Fault::none; }
-
   // Target block t (0-based) of component c (0 low LET or the only one, 1 high LET).
   const Block& target(int t, int c) const { return body.blocks[static_cast<std::size_t>(t * body.nLet + c)]; }
   // The first block after the target blocks whose name starts with prefix (case as written):
@@ -113,11 +100,30 @@ struct File {
   const Block* remainder() const { return find("Remaindr"); }
 };
 
-// The whole file. fault is set at the first problem; what was read before it stays filled.
+// A failure of the readers below, thrown at the first problem.
+struct DrtError : std::runtime_error {
+  enum class Kind {
+    cannot_open,
+    no_dir_end,       // no line beginning "END DIRE"
+    bad_counts,       // the counts record cannot be read
+    bad_intake_mode,  // intake letter other than g, h, j (read.head.counts.InMode holds it)
+    bad_intake,       // the intake record cannot be read
+    no_header_end,    // no line beginning "END HEAD"
+    ended_early,      // the file ends inside the body
+    bad_body,         // a count, time or value of the body that cannot be read
+  };
+  Kind kind;
+  std::string file;  // empty for parse()
+  long line = 0;     // line number (1-based) where the failure was found; 0 when unknown
+  File read;         // what was read before the failure (head fields, whole blocks)
+  DrtError(Kind k, std::string file_, long line_, File read_ = {});
+};
+
+// The whole file; throws DrtError.
 File read(std::string_view path);
-// The head only (up to the title lines); body stays empty.
+// The head only (up to the title lines); body stays empty. Throws DrtError.
 File read_head(std::string_view path);
-// From lines already read (the line ends removed).
+// From lines already read (the line ends removed); throws DrtError.
 File parse(const std::vector<std::string>& lines, bool head_only = false);
 
 // Kind of the body: "EQUIVALE" (equivalent dose) when the first 8 columns say so.

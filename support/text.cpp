@@ -59,4 +59,12 @@ std::string upper(std::string_view s) {
   return out;
 }
 
+std::string underscore_blanks(std::string_view s) {
+  std::string out(s);
+  const std::size_t end = rtrim(s).size();
+  for (std::size_t k = 0; k < end; ++k)
+    if (out[k] == ' ') out[k] = '_';
+  return out;
+}
+
 }  // namespace qiro

@@ -36,4 +36,8 @@ std::string lower(std::string_view s);
 // Letters "a".."z" raised, every other character kept.
 std::string upper(std::string_view s);
 
+// Inner blanks (those before the last non-blank) as "_", trailing blanks kept: a name with
+// blanks as one word ("lng cont c  " gives "lng_cont_c  ").
+std::string underscore_blanks(std::string_view s);
+
 }  // namespace qiro

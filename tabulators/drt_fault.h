@@ -7,16 +7,17 @@
 
 namespace qiro::tab {
 
-inline std::string drt_fault_text(const drtfile::File& f) {
-  switch (f.fault) {
-    case drtfile::Fault::cannot_open: return "it cannot be opened";
-    case drtfile::Fault::no_dir_end: return "no line \"END DIRECTORY\" in its head";
-    case drtfile::Fault::bad_counts: return "its counts record cannot be read";
-    case drtfile::Fault::bad_intake_mode: return "its intake letter is not g, h or j";
-    case drtfile::Fault::bad_intake: return "its intake record cannot be read";
-    case drtfile::Fault::no_header_end: return "no line \"END HEADER RECORDS\"";
-    case drtfile::Fault::ended_early: return "it ends inside its dose-rate tables";
-    default: return "a number in line " + std::to_string(f.faultLine) + " cannot be read";
+inline std::string drt_fault_text(const drtfile::DrtError& e) {
+  using Kind = drtfile::DrtError::Kind;
+  switch (e.kind) {
+    case Kind::cannot_open: return "it cannot be opened";
+    case Kind::no_dir_end: return "no line \"END DIRECTORY\" in its head";
+    case Kind::bad_counts: return "its counts record cannot be read";
+    case Kind::bad_intake_mode: return "its intake letter is not g, h or j";
+    case Kind::bad_intake: return "its intake record cannot be read";
+    case Kind::no_header_end: return "no line \"END HEADER RECORDS\"";
+    case Kind::ended_early: return "it ends inside its dose-rate tables";
+    default: return "a number in line " + std::to_string(e.line) + " cannot be read";
   }
 }
 

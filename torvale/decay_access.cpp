@@ -157,13 +157,7 @@ std::string LCASE(std::string_view in) { return lower(in); }
 
 std::string UCASE(std::string_view in) { return upper(in); }
 
-std::string Blank2U(std::string_view in) {
-  std::string out(in);
-  const std::size_t end = rtrim(in).size();
-  for (std::size_t k = 0; k < end; ++k)
-    if (out[k] == ' ') out[k] = '_';
-  return out;
-}
+std::string Blank2U(std::string_view in) { return underscore_blanks(in); }
 
 std::string U2Blank(std::string_view in) {
   std::string out(in);

@@ -34,9 +34,11 @@ double committed_dose(const drtfile::Block& b) {
 }  // namespace
 
 bool AgeDose(const std::string& file, AgeColumn& col, std::string& why) {
-  const drtfile::File f = drtfile::read(file);
-  if (!f.ok()) {
-    why = tab::drt_fault_text(f);
+  drtfile::File f;
+  try {
+    f = drtfile::read(file);
+  } catch (const drtfile::DrtError& e) {
+    why = tab::drt_fault_text(e);
     return false;
   }
   col = {};

@@ -135,9 +135,11 @@ std::vector<std::string> IntegralLines(State& st, const std::string& drtName, co
 bool IntegDrt(State& st, const std::string& drtName) {
   st.scr.move(11, 1);
   st.scr.line("     Reading dose rate file: " + drtName);
-  const drtfile::File f = drtfile::read(drtName);
-  if (!f.ok()) {
-    st.scr.line("     File " + drtName + " cannot be read: " + tab::drt_fault_text(f) + "; no integral file is written.");
+  drtfile::File f;
+  try {
+    f = drtfile::read(drtName);
+  } catch (const drtfile::DrtError& e) {
+    st.scr.line("     File " + drtName + " cannot be read: " + tab::drt_fault_text(e) + "; no integral file is written.");
     return false;
   }
   const auto blocks = GroupBlocks(f);

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+namespace qiro::test {
 namespace {
 
 TEST(Console, RecordsDropTheControlColumnAndInputEnds) {
@@ -40,3 +41,4 @@ TEST(Clock, OneReadGivesACoherentStamp) {
 }
 
 }  // namespace
+}  // namespace qiro::test

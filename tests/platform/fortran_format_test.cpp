@@ -9,6 +9,7 @@
 
 namespace ff = qiro::ff;
 
+namespace qiro::ff::test {
 namespace {
 
 struct WriteCase {
@@ -78,8 +79,6 @@ struct Values {
     }
   }
 };
-
-}  // namespace
 
 TEST(FortranFormat, WritesAsGfortran) {
   for (const auto& c : kWriteCases) {
@@ -312,3 +311,6 @@ TEST(FortranFormat, NonFiniteValuesDoNotBreakTheLayout) {
   EXPECT_EQ(ff::fmt("(F5.1)", std::numeric_limits<double>::quiet_NaN()), "  NaN");
   EXPECT_EQ(ff::fmt("(F2.1)", std::numeric_limits<double>::infinity()), "**");
 }
+
+}  // namespace
+}  // namespace qiro::ff::test

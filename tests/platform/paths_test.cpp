@@ -2,14 +2,17 @@
 
 #include <filesystem>
 
-#include "tests/platform/scratch.h"
+#include "tests/platform/scratch_fixture.h"
 
 namespace fs = qiro::fs;
 
+namespace qiro::fs::test {
 namespace {
 
+using qiro::test::ScratchFolder;
+
 // An installed tree in miniature, entered at its work folder two levels below the root.
-class PathsTest : public qiro::testing::ScratchFolder {
+class PathsTest : public ScratchFolder {
  protected:
   void SetUp() override {
     ScratchFolder::SetUp();
@@ -143,3 +146,4 @@ TEST(Wildcards, MatchWithoutRegardToCase) {
 }
 
 }  // namespace
+}  // namespace qiro::fs::test

@@ -1,7 +1,8 @@
 #include "platform/recordfile.h"
 
-#include "tests/platform/scratch.h"
+#include "tests/platform/scratch_fixture.h"
 
+namespace qiro::test {
 namespace {
 
 using qiro::RecordFile;
@@ -18,7 +19,7 @@ std::string five_records(const std::string& eol) {
   return all;
 }
 
-using RecordFileTest = qiro::testing::ScratchFolder;
+using RecordFileTest = ScratchFolder;
 
 TEST_F(RecordFileTest, RewritingARecordChangesOnlyItsBytes) {
   const std::string before = five_records("\r\n");
@@ -130,3 +131,4 @@ TEST_F(RecordFileTest, MovesHandOverTheOpenFile) {
 }
 
 }  // namespace
+}  // namespace qiro::test

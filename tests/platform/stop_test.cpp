@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+namespace qiro::test {
 namespace {
 
 // Captures standard output while a body runs under run_main.
@@ -39,3 +40,4 @@ TEST(Stop, AnUnexpectedErrorEndsTheRunWithAMessage) {
 }
 
 }  // namespace
+}  // namespace qiro::test

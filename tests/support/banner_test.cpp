@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qiro {
+namespace qiro::test {
 namespace {
 
 ClockReading at(int y, int mo, int d, int h, int mi) { return testing::clock_at(y, mo, d, h, mi, 59, 99); }
@@ -49,4 +49,4 @@ TEST(LetterCase, CopiesOf64Columns) {
 }
 
 }  // namespace
-}  // namespace qiro
+}  // namespace qiro::test

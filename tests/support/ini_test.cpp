@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "platform/stop.h"
-#include "tests/support/workdir.h"
+#include "tests/support/workdir_fixture.h"
 
-namespace qiro {
+namespace qiro::test {
 namespace {
 
-using testing::ScratchTree;
 
 // Console and message channel captured for one test.
 struct Capture {
@@ -311,4 +310,4 @@ TEST(DataRecordLength, FromTheIniOrTheFile) {
 }
 
 }  // namespace
-}  // namespace qiro
+}  // namespace qiro::test

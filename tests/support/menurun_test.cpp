@@ -6,12 +6,11 @@
 #include <sstream>
 
 #include "platform/stop.h"
-#include "tests/support/workdir.h"
+#include "tests/support/workdir_fixture.h"
 
-namespace qiro {
+namespace qiro::test {
 namespace {
 
-using testing::ScratchTree;
 using testing::slurp;
 
 const std::string kBanner = "<< VESTIN   Ver. 8.4 (Jly 15, 2006) --- Run Mar 05, 2007, at 09:04 >>";
@@ -91,4 +90,4 @@ TEST(MenuRun, MissingLogAndRequestBothReported) {
 }
 
 }  // namespace
-}  // namespace qiro
+}  // namespace qiro::test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace qiro::pchip_oracle {
+namespace qiro::pchip::test {
 
 using Vec = std::vector<double>;
 
@@ -50,4 +50,4 @@ inline std::vector<OracleSet> read_oracle() {
   return sets;
 }
 
-}  // namespace qiro::pchip_oracle
+}  // namespace qiro::pchip::test

@@ -14,7 +14,7 @@
 
 #include "tests/support/pchip_oracle.h"
 
-namespace qiro {
+namespace qiro::test {
 namespace {
 
 using Vec = std::vector<double>;
@@ -198,8 +198,8 @@ TEST(IntervalIntegral, PieceIntegral) {
   EXPECT_EQ(ierr, -1);
 }
 
-using pchip_oracle::OracleSet;
-using pchip_oracle::read_oracle;
+using pchip::test::OracleSet;
+using pchip::test::read_oracle;
 
 // Relative difference; an expected 0 must be met exactly.
 double rel(double got, double want) {
@@ -273,4 +273,4 @@ TEST(PchipOracle, RandomMonotoneAndPeakedSets) {
 }
 
 }  // namespace
-}  // namespace qiro
+}  // namespace qiro::test

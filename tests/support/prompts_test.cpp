@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "platform/stop.h"
-#include "tests/support/workdir.h"
+#include "tests/support/workdir_fixture.h"
 
-namespace qiro {
+namespace qiro::test {
 namespace {
 
 const std::string E = "\x1b";
@@ -82,7 +82,7 @@ TEST(AskChoice, EndOfInputEndsThePrompt) {
 }
 
 TEST(AskOpen, OpensTheStemWithTheExtension) {
-  testing::ScratchTree tree;
+  ScratchTree tree;
   tree.write("wrk/work/sr90ha01.req", "request\r\n");
   TextReader reader;
   std::string name, stem;
@@ -95,7 +95,7 @@ TEST(AskOpen, OpensTheStemWithTheExtension) {
 }
 
 TEST(AskOpen, CorrectionStopAndLongStems) {
-  testing::ScratchTree tree;
+  ScratchTree tree;
   tree.write("wrk/work/SR90.REQ", "request\r\n");
   TextReader reader;
   std::string name, stem;
@@ -139,4 +139,4 @@ TEST(AskOpen, CorrectionStopAndLongStems) {
 }
 
 }  // namespace
-}  // namespace qiro
+}  // namespace qiro::test

@@ -6,8 +6,11 @@
 #include "support/seeread.h"
 #include "tests/common/scratch.h"
 
-namespace qiro::testing {
+namespace qiro::seefile::test {
 namespace {
+using qiro::testing::ScratchDir;
+using qiro::testing::pad_field;
+using qiro::testing::write_file;
 
 TEST(SeeValueField, ZeroIsWrittenAsTheFileLaysItOut) {
   EXPECT_EQ(seefile::value_field(0.0f), " 0.0      ");
@@ -34,4 +37,4 @@ TEST(SeeValueField, BothZeroLayoutsReadAsZero) {
 }
 
 }  // namespace
-}  // namespace qiro::testing
+}  // namespace qiro::seefile::test

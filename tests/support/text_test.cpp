@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace qiro {
+namespace qiro::test {
 namespace {
 
 TEST(Text, ReadNumberTakesOneFiniteNumber) {
@@ -52,4 +52,4 @@ TEST(Text, FieldsColumnsAndCase) {
 }
 
 }  // namespace
-}  // namespace qiro
+}  // namespace qiro::test

@@ -1,4 +1,6 @@
 // GraphHrt and GraphDrt: the dose-rate files (support/drtread), one plot per block.
+#include <utility>
+
 #include "platform/paths.h"
 #include "support/drtread.h"
 #include "support/text.h"
@@ -22,11 +24,16 @@ bool read_rates(const std::string& path, FileKind kind, drtfile::File& f, ReadRe
   s.kind = kind;
   s.name = fs::base_name(path);
   s.printed.push_back("Reading dose rate file: " + s.name);
-  f = drtfile::read(fs::resolve(path));
-  if (!f.ok() && !(f.fault == drtfile::Fault::ended_early && !f.body.blocks.empty())) {
-    r.outcome = ReadResult::Outcome::choose_again;
-    r.message = {" Telmar32 Error: can not read dose rate file: " + s.name + " (line " + std::to_string(f.faultLine) + ")"};
-    return false;
+  try {
+    f = drtfile::read(fs::resolve(path));
+  } catch (drtfile::DrtError& e) {
+    if (e.kind == drtfile::DrtError::Kind::ended_early && !e.read.body.blocks.empty()) {
+      f = std::move(e.read);
+    } else {
+      r.outcome = ReadResult::Outcome::choose_again;
+      r.message = {" Telmar32 Error: can not read dose rate file: " + s.name + " (line " + std::to_string(e.line) + ")"};
+      return false;
+    }
   }
   s.prompt = "Select Target Region...";
   s.list_title = s.name;
