@@ -34,7 +34,7 @@ using v4i = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
 using v4u = std::uint64_t __attribute__((vector_size(4 * sizeof(std::uint64_t))));
 
 // exp_ieee of four values, operation for operation as the scalar exp_ieee.
-inline void exp_ieee4(const v4d& x, v4d& y) {
+__attribute__((always_inline)) inline void exp_ieee4(const v4d& x, v4d& y) {
   const v4d kd = x * kExpInvLn2N + kExpShift;
   const v4d kn = kd - kExpShift;
   const v4d r = (x - kn * kExpLn2hiN) - kn * kExpLn2loN;
@@ -224,8 +224,12 @@ struct LaneLayout {
   std::vector<int> slot_rate;
   std::vector<std::ptrdiff_t> slot_donor;
   std::vector<unsigned char> slot_shared;
-  // [c * kLanes + l]: 1 where compartment c - l is a compartment of the body, else 0.
-  std::vector<double> in_body;
+  // Outflow slots of iteration c: out_off[c] .. out_off[c + 1] - 1; per slot and lane where the
+  // rate is in the rates from the group's first column on (row 0, all zero, for an empty slot).
+  std::vector<int> out_off, out_rate;
+  // [c * kLanes + l]: 1 where compartment c - l is a compartment of the body (in_body), is
+  // stepped (in_model), else 0; [m - 1]: 1 for the columns of members (is_member).
+  std::vector<double> in_body, in_model, is_member;
   // Parent slots of group g: par_first[g] .. par_first[g + 1] - 1; per slot and lane the offset
   // of the parent's cell of the same compartment and the branching fraction (0 when empty).
   std::vector<int> par_first;
@@ -263,8 +267,8 @@ struct Solve {
 
   // Rates r[itran * M + m - 1] (single precision): the members of one transfer side by side.
   std::vector<float> r;
-  // Step coefficients by cell (k, E, 1 - E) and a flag per row and group where some lane needs
-  // a form other than the full one.
+  // Step coefficients by cell (k, E, 1 - E) and a flag per row and four columns where some lane
+  // needs a form other than the full one; valid for steps of length coef_dt at the current rates.
   std::vector<double> k, E, omE;
   std::vector<unsigned char> other_form;
   bool coef_valid = false;
@@ -303,12 +307,33 @@ void push_slot(const std::ptrdiff_t (&off)[kLanes], const bool (&used)[kLanes], 
   for (int l = 0; l < kLanes; ++l) offs.push_back(same ? common : used[l] ? off[l] : 0);
 }
 
+// The outflow slots of iteration c: lane l takes the outflow transfers of compartment c - l in
+// plan order, lanes with fewer are padded with empty slots.
+void lay_outflow_slots(const Plan& p, int c, LaneLayout& lay) {
+  lay.out_off[c] = static_cast<int>(lay.out_rate.size()) / kLanes;
+  int slots = 0;
+  for (int l = 0; l < kLanes; ++l) {
+    const int cc = c - l;
+    if (cc >= 1 && cc <= p.nstep) slots = std::max(slots, p.out_off[cc + 1] - p.out_off[cc]);
+  }
+  for (int s = 0; s < slots; ++s) {
+    for (int l = 0; l < kLanes; ++l) {
+      const int cc = c - l;
+      const bool used = cc >= 1 && cc <= p.nstep && s < p.out_off[cc + 1] - p.out_off[cc];
+      lay.out_rate.push_back((used ? p.out_tran[p.out_off[cc] + s] * lay.M : 0) + l);
+    }
+  }
+  lay.out_off[c + 1] = static_cast<int>(lay.out_rate.size()) / kLanes;
+}
+
 // The inflow slots of every iteration: lane l takes the inflow entries of compartment c - l in
 // plan order, lanes with fewer entries are padded with empty slots.
 void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
   const int last = p.nstep + kLanes - 1;
   lay.slot_off.assign(last + 2, 0);
+  lay.out_off.assign(last + 2, 0);
   lay.in_body.assign(static_cast<std::size_t>(last + 1) * kLanes, 0.0);
+  lay.in_model.assign(static_cast<std::size_t>(last + 1) * kLanes, 0.0);
   for (int c = 1; c <= last; ++c) {
     lay.slot_off[c] = static_cast<int>(lay.slot_shared.size());
     int slots = 0;
@@ -316,7 +341,9 @@ void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
       const int cc = c - l;
       if (cc >= 1 && cc <= p.nstep) slots = std::max(slots, p.in_off[cc + 1] - p.in_off[cc]);
       lay.in_body[static_cast<std::size_t>(c) * kLanes + l] = cc >= 1 && cc <= p.nB ? 1.0 : 0.0;
+      lay.in_model[static_cast<std::size_t>(c) * kLanes + l] = cc >= 1 && cc <= p.nstep ? 1.0 : 0.0;
     }
+    lay_outflow_slots(p, c, lay);
     for (int s = 0; s < slots; ++s) {
       std::ptrdiff_t off[kLanes] = {};
       bool used[kLanes] = {};
@@ -374,14 +401,18 @@ void lay_lanes(Solve& sv) {
   lay_inflow_slots(sv.p, lay);
   lay_parent_slots(sv);
   lay.lambda.assign(lay.M, 0.0);
-  for (int m = 1; m <= sv.nspec; ++m) lay.lambda[m - 1] = sv.chain.lambda[m];
+  lay.is_member.assign(lay.M, 0.0);
+  for (int m = 1; m <= sv.nspec; ++m) {
+    lay.lambda[m - 1] = sv.chain.lambda[m];
+    lay.is_member[m - 1] = 1.0;
+  }
 
   const std::size_t cells = static_cast<std::size_t>(lay.nrow) * lay.M;
   sv.r.assign(static_cast<std::size_t>(sv.p.ntran + 1) * lay.M, 0.0f);
   sv.k.assign(cells, 1.0);
   sv.E.assign(cells, 0.0);
   sv.omE.assign(cells, 1.0);
-  sv.other_form.assign(static_cast<std::size_t>(lay.nrow) * lay.G, 0);
+  sv.other_form.assign(static_cast<std::size_t>(lay.nrow) * lay.M / 4, 0);
   sv.X.assign(cells, 0.0);
   sv.Q.assign(cells, 0.0);
   sv.QQ.assign(cells, 0.0f);
@@ -515,48 +546,6 @@ void blend_rates(Solve& sv) {
   sv.coef_valid = false;
 }
 
-// Step coefficients of every member and stepped compartment for a step of length dt: removal
-// rate k = decay constant + outflow rates (summed for four members at once), E = exp(-k dt),
-// 1 - E, and a flag on the rows where some lane needs a form other than the full one (the
-// stepping recomputes x = k dt and the form there).
-__attribute__((target_clones("avx2", "default"))) void step_coefficients(Solve& sv, double dt) {
-  const Plan& p = sv.p;
-  const LaneLayout& lay = sv.lay;
-  const double sqeps = sv.in.eps.sqeps;
-  std::fill(sv.other_form.begin(), sv.other_form.end(), 0);
-  for (int m0 = 0; m0 < sv.nspec; m0 += 4) {
-    const int lanes = std::min(4, sv.nspec - m0);
-    v4d lambda;
-    std::memcpy(&lambda, &lay.lambda[m0], sizeof lambda);
-    for (int cc = 1; cc <= p.nstep; ++cc) {
-      v4d k = lambda;
-      for (int e = p.out_off[cc]; e < p.out_off[cc + 1]; ++e) {
-        v4f r;
-        std::memcpy(&r, &sv.r[static_cast<std::size_t>(p.out_tran[e]) * lay.M + m0], sizeof r);
-        k += __builtin_convertvector(r, v4d);
-      }
-      // As step_coef: E kept by the small and full forms, 1 - E by the full form.
-      const v4d x = k * dt;
-      v4d E;
-      exp_ieee4(-x, E);
-      const auto none_or_large = (x == 0.0) | (x > 50.0);
-      const auto other = none_or_large | ((x > 0.0) & (x < sqeps));
-      E = none_or_large ? 0.0 : E;
-      const v4d omE = other ? 0.0 : 1.0 - E;
-      for (int l = 0; l < lanes; ++l) {
-        const int m = m0 + l + 1;
-        const std::size_t i = lay.cell(m, cc);
-        sv.k[i] = k[l];
-        sv.E[i] = E[l];
-        sv.omE[i] = omE[l];
-        if (other[l]) sv.other_form[i / lay.M * lay.G + (m - 1) / kLanes] = 1;
-      }
-    }
-  }
-  sv.coef_valid = true;
-  sv.coef_dt = dt;
-}
-
 // What step_group reads and writes for one group.
 struct GroupStep {
   const LaneLayout* lay = nullptr;
@@ -564,9 +553,9 @@ struct GroupStep {
   double dt = 0.0;
   bool nt_only = false;
   double sqeps = 0.0;
-  const double *k = nullptr, *E = nullptr, *omE = nullptr;
+  double *k = nullptr, *E = nullptr, *omE = nullptr;
   const float* r = nullptr;  // the rates from the group's first column on
-  const unsigned char* other_form = nullptr;
+  unsigned char* other_form = nullptr;
   double *X = nullptr, *Q = nullptr;
   float* QQ = nullptr;
   // Out: per lane the sums over the body and over every stepped compartment (content, or
@@ -576,7 +565,7 @@ struct GroupStep {
 };
 
 // Reads four lanes of a slot: the cells at the lanes' offsets from the lanes' own cells at o.
-inline void read_slot(const double* Q, std::size_t o, const std::ptrdiff_t* off, bool shared, v4d& v) {
+__attribute__((always_inline)) inline void read_slot(const double* Q, std::size_t o, const std::ptrdiff_t* off, bool shared, v4d& v) {
   if (shared) {
     std::memcpy(&v, Q + o + off[0], sizeof v);
   } else {
@@ -584,27 +573,67 @@ inline void read_slot(const double* Q, std::size_t o, const std::ptrdiff_t* off,
   }
 }
 
+// Step coefficients of four lanes, as step_coef: removal rate k = decay constant + outflow
+// rates, E = exp(-k dt) kept by the small and full forms, 1 - E by the full form. Cells outside
+// the model get the neutral coefficient. Returns whether some lane needs another form than the
+// full one.
+__attribute__((always_inline)) inline bool lane_coefficients(const LaneLayout& lay, const GroupStep& a, int c, int h, const v4d& lambda,
+                              const v4d& used, v4d& k, v4d& E, v4d& omE) {
+  k = lambda;
+  for (int s = lay.out_off[c]; s < lay.out_off[c + 1]; ++s) {
+    const int* ri = &lay.out_rate[static_cast<std::size_t>(s) * kLanes + 4 * h];
+    k += v4d{a.r[ri[0]], a.r[ri[1]], a.r[ri[2]], a.r[ri[3]]};
+  }
+  const v4d x = k * a.dt;
+  exp_ieee4(-x, E);
+  const auto none_or_large = (x == 0.0) | (x > 50.0);
+  const auto in = used != 0.0;
+  const auto other = (none_or_large | ((x > 0.0) & (x < a.sqeps))) & in;
+  E = none_or_large ? 0.0 : E;
+  omE = other ? 0.0 : 1.0 - E;
+  k = in ? k : 1.0;
+  E = in ? E : 0.0;
+  omE = in ? omE : 1.0;
+  return (other[0] | other[1] | other[2] | other[3]) != 0;
+}
+
 // One step of the members of a group, row by row: the lanes of a row are independent and are
 // stepped four at a time as one vector, each lane with the very operations of step_apply in its
 // order (four lanes of which some need another form than the full one are stepped lane by lane
-// with step_apply itself).
-__attribute__((target_clones("avx2", "default"))) void step_group(GroupStep& a) {
+// with step_apply itself). At fresh rates the coefficients are computed on the way, off the
+// path that carries one row's integrals to the next.
+template <bool fresh>
+__attribute__((always_inline)) inline void step_group(GroupStep& a) {
   const LaneLayout& lay = *a.lay;
   constexpr int kQuads = kLanes / 4;
   const v4d zero = {0.0, 0.0, 0.0, 0.0};
   const v4d dt = zero + a.dt;
   const v4d cut = zero + 1e-25;
-  v4d lambda[kQuads], bsum[kQuads], csum[kQuads], total[kQuads];
+  v4d lambda[kQuads], member[kQuads], bsum[kQuads], csum[kQuads], total[kQuads];
   for (int h = 0; h < kQuads; ++h) {
     std::memcpy(&lambda[h], &lay.lambda[static_cast<std::size_t>(a.g) * kLanes + 4 * h], sizeof(v4d));
+    std::memcpy(&member[h], &lay.is_member[static_cast<std::size_t>(a.g) * kLanes + 4 * h], sizeof(v4d));
     bsum[h] = csum[h] = total[h] = zero;
   }
   const int p0 = lay.par_first[a.g], p1 = lay.par_first[a.g + 1];
   for (int c = 1; c <= a.last; ++c) {
     const std::size_t row = lay.row(a.g, c);
-    const bool other = a.other_form[row * lay.G + a.g];
     for (int h = 0; h < kQuads; ++h) {
       const std::size_t o = row * lay.M + static_cast<std::size_t>(a.g) * kLanes + 4 * h;
+      unsigned char& other = a.other_form[o / 4];
+      v4d k, E, omE;
+      if constexpr (fresh) {
+        v4d model;
+        std::memcpy(&model, &lay.in_model[static_cast<std::size_t>(c) * kLanes + 4 * h], sizeof model);
+        other = lane_coefficients(lay, a, c, h, lambda[h], model * member[h], k, E, omE);
+        std::memcpy(a.k + o, &k, sizeof k);
+        std::memcpy(a.E + o, &E, sizeof E);
+        std::memcpy(a.omE + o, &omE, sizeof omE);
+      } else {
+        std::memcpy(&k, a.k + o, sizeof k);
+        std::memcpy(&E, a.E + o, sizeof E);
+        std::memcpy(&omE, a.omE + o, sizeof omE);
+      }
       // Mean inflow rate: ingrowth from the parents, then the donors in plan order.
       v4d gsum = zero;
       for (int s = p0; s < p1; ++s) {
@@ -628,21 +657,17 @@ __attribute__((target_clones("avx2", "default"))) void step_group(GroupStep& a) 
       v4d A0, A, Qn;
       std::memcpy(&A0, a.X + o, sizeof A0);
       if (!other) {
-        v4d k, E, omE;
-        std::memcpy(&k, a.k + o, sizeof k);
-        std::memcpy(&E, a.E + o, sizeof E);
-        std::memcpy(&omE, a.omE + o, sizeof omE);
         const v4d Aeq = R / k;
         A = (A0 - Aeq) * E + Aeq;
         Qn = ((A0 - Aeq) * omE + R * dt) / k;
       } else {
         for (int l = 0; l < 4; ++l) {
           StepCoef cf;
-          cf.k = a.k[o + l];
+          cf.k = k[l];
           cf.x = cf.k * a.dt;
           cf.form = step_form(cf.x, a.sqeps);
-          cf.E = a.E[o + l];
-          cf.omE = a.omE[o + l];
+          cf.E = E[l];
+          cf.omE = omE[l];
           double Al = 0.0, Ql = 0.0;
           if (A0[l] != 0.0 || R[l] != 0.0) step_apply(cf, A0[l], R[l], a.dt, Al, Ql);
           A[l] = Al;
@@ -673,9 +698,14 @@ __attribute__((target_clones("avx2", "default"))) void step_group(GroupStep& a) 
   }
 }
 
+// The step of a group at fresh rates and at the rates of the step before, each compiled for
+// the vector units the processor has (no fused multiply-add: the same bits everywhere).
+__attribute__((target_clones("avx2", "default"))) void step_group_fresh(GroupStep& a) { step_group<true>(a); }
+__attribute__((target_clones("avx2", "default"))) void step_group_kept(GroupStep& a) { step_group<false>(a); }
+
 // One step of every member, group by group. Returns the content of the body summed over the
 // members (only its being zero matters).
-double step_members(Solve& sv, int i, double dt) {
+double step_members(Solve& sv, int i, double dt, bool fresh) {
   const LaneLayout& lay = sv.lay;
   double total = 0.0;
   for (int g = 0; g < lay.G; ++g) {
@@ -694,7 +724,10 @@ double step_members(Solve& sv, int i, double dt) {
     a.X = sv.X.data();
     a.Q = sv.Q.data();
     a.QQ = sv.QQ.data();
-    step_group(a);
+    if (fresh)
+      step_group_fresh(a);
+    else
+      step_group_kept(a);
     for (int l = 0; l < kLanes; ++l) {
       const int m = g * kLanes + l + 1;
       if (m > sv.nspec) break;
@@ -797,8 +830,9 @@ int step_loop(Solve& sv) {
                      "      has no positive length ****"});
     sv.t = sv.t + dt;
     if (!sv.frozen) blend_rates(sv);
-    if (!sv.coef_valid || dt != sv.coef_dt) step_coefficients(sv, dt);
-    double total = step_members(sv, i, dt);
+    double total = step_members(sv, i, dt, !sv.coef_valid || dt != sv.coef_dt);
+    sv.coef_valid = true;
+    sv.coef_dt = dt;
 
     const ModelState& model = sv.model;
     if (!sv.frozen && model.nagegrid > 0 && sv.age >= static_cast<float>(model.agegrid[model.nagegrid]))
