@@ -216,12 +216,11 @@ struct LaneLayout {
   int G = 0;     // groups; columns past the last member stay empty
   int M = 0;     // G * kLanes columns
   int nrow = 0;  // rows of the table
-  // Inflow slots of iteration c: slot_off[c] .. slot_off[c + 1] - 1; per slot a shared offset
-  // (slot_shared) or one per lane (slot_donor[s * kLanes + l]), and the transfer of each lane
-  // (0 for an empty slot, which reads its own cell at rate 0).
-  std::vector<int> slot_off, slot_tran;
-  // Where the rate of each slot lane is in the rates from the group's first column on.
-  std::vector<int> slot_rate;
+  // Inflow slots of iteration c: slot_off[c] .. slot_off[c + 1] - 1; per slot the donors'
+  // offsets, one shared (slot_shared) or one per lane (slot_donor[s * kLanes + l]), and where
+  // each lane's rate is in the rates from the group's first column on (row 0, all zero, for an
+  // empty slot, which reads a cell of the table at rate 0).
+  std::vector<int> slot_off, slot_rate;
   std::vector<std::ptrdiff_t> slot_donor;
   std::vector<unsigned char> slot_shared;
   // Outflow slots of iteration c: out_off[c] .. out_off[c + 1] - 1; per slot and lane where the
@@ -326,9 +325,10 @@ void lay_outflow_slots(const Plan& p, int c, LaneLayout& lay) {
   lay.out_off[c + 1] = static_cast<int>(lay.out_rate.size()) / kLanes;
 }
 
-// The inflow slots of every iteration: lane l takes the inflow entries of compartment c - l in
-// plan order, lanes with fewer entries are padded with empty slots.
-void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
+// What every iteration reads: the inflow slots (lane l takes the inflow entries of compartment
+// c - l in plan order, lanes with fewer entries are padded with empty slots), the outflow slots,
+// and which lanes hold compartments of the model and of the body.
+void lay_iterations(const Plan& p, LaneLayout& lay) {
   const int last = p.nstep + kLanes - 1;
   lay.slot_off.assign(last + 2, 0);
   lay.out_off.assign(last + 2, 0);
@@ -353,14 +353,12 @@ void lay_inflow_slots(const Plan& p, LaneLayout& lay) {
         const int e = used[l] ? p.in_off[cc] + s : -1;
         // The donor's cell lies (d - cc) rows off in the same column.
         off[l] = used[l] ? static_cast<std::ptrdiff_t>(p.in_donor[e] - cc) * lay.M : 0;
-        lay.slot_tran.push_back(used[l] ? p.in_tran[e] : 0);
+        lay.slot_rate.push_back((used[l] ? p.in_tran[e] * lay.M : 0) + l);
       }
       push_slot(off, used, lay.slot_donor, lay.slot_shared);
     }
   }
   lay.slot_off[last + 1] = static_cast<int>(lay.slot_shared.size());
-  for (std::size_t q = 0; q < lay.slot_tran.size(); ++q)
-    lay.slot_rate.push_back(lay.slot_tran[q] * lay.M + static_cast<int>(q % kLanes));
 }
 
 // The parent slots of every group: lane l takes the ingrowth parents of its member in order,
@@ -398,7 +396,7 @@ void lay_lanes(Solve& sv) {
   lay.G = (sv.nspec + kLanes - 1) / kLanes;
   lay.M = lay.G * kLanes;
   lay.nrow = sv.p.ncomp + lay.M + 2 * kPad + 1;
-  lay_inflow_slots(sv.p, lay);
+  lay_iterations(sv.p, lay);
   lay_parent_slots(sv);
   lay.lambda.assign(lay.M, 0.0);
   lay.is_member.assign(lay.M, 0.0);
@@ -565,7 +563,8 @@ struct GroupStep {
 };
 
 // Reads four lanes of a slot: the cells at the lanes' offsets from the lanes' own cells at o.
-__attribute__((always_inline)) inline void read_slot(const double* Q, std::size_t o, const std::ptrdiff_t* off, bool shared, v4d& v) {
+__attribute__((always_inline)) inline void read_slot(const double* Q, std::size_t o, const std::ptrdiff_t* off,
+                                                     bool shared, v4d& v) {
   if (shared) {
     std::memcpy(&v, Q + o + off[0], sizeof v);
   } else {
@@ -577,8 +576,9 @@ __attribute__((always_inline)) inline void read_slot(const double* Q, std::size_
 // rates, E = exp(-k dt) kept by the small and full forms, 1 - E by the full form. Cells outside
 // the model get the neutral coefficient. Returns whether some lane needs another form than the
 // full one.
-__attribute__((always_inline)) inline bool lane_coefficients(const LaneLayout& lay, const GroupStep& a, int c, int h, const v4d& lambda,
-                              const v4d& used, v4d& k, v4d& E, v4d& omE) {
+__attribute__((always_inline)) inline bool lane_coefficients(const LaneLayout& lay, const GroupStep& a, int c, int h,
+                                                             const v4d& lambda, const v4d& used, v4d& k, v4d& E,
+                                                             v4d& omE) {
   k = lambda;
   for (int s = lay.out_off[c]; s < lay.out_off[c + 1]; ++s) {
     const int* ri = &lay.out_rate[static_cast<std::size_t>(s) * kLanes + 4 * h];
