@@ -698,10 +698,15 @@ __attribute__((always_inline)) inline void step_group(GroupStep& a) {
   }
 }
 
-// The step of a group at fresh rates and at the rates of the step before, each compiled for
-// the vector units the processor has (no fused multiply-add: the same bits everywhere).
-__attribute__((target_clones("avx2", "default"))) void step_group_fresh(GroupStep& a) { step_group<true>(a); }
-__attribute__((target_clones("avx2", "default"))) void step_group_kept(GroupStep& a) { step_group<false>(a); }
+// The step of a group at fresh rates and at the rates of the step before, on x86-64 each
+// compiled for the vector units the processor has (no fused multiply-add: the same bits).
+#if defined(__x86_64__)
+#define KINSOLV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KINSOLV_VECTOR_CLONES
+#endif
+KINSOLV_VECTOR_CLONES void step_group_fresh(GroupStep& a) { step_group<true>(a); }
+KINSOLV_VECTOR_CLONES void step_group_kept(GroupStep& a) { step_group<false>(a); }
 
 // One step of every member, group by group. Returns the content of the body summed over the
 // members (only its being zero matters).
