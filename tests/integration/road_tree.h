@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace road {
+namespace qiro::integration::test {
 
 namespace sfs = std::filesystem;
 
@@ -65,4 +65,7 @@ std::string rtrim(std::string s);
 std::string lower(std::string s);
 std::vector<std::string> words(const std::string& s);
 
-}  // namespace road
+}  // namespace qiro::integration::test
+
+// The former name, for the installed-tree tests of the other areas until they use the one above.
+namespace road = qiro::integration::test;

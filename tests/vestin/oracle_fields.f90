@@ -1,4 +1,4 @@
-! Expected SEE table fields: 1PE10.3 of single-precision values (see_test.cpp, SeeFormat.Fields).
+! Expected SEE table fields: 1PE10.3 of single-precision values (seefile_test.cpp, SeeFormat.Fields).
 program oracle_fields
   real :: v(6) = (/ 1.2345e-5, 1.2355e-5, -2.5e-14, 9.9996e-20, 1.0e-38, 3.0e-3 /)
   integer :: i
