@@ -9,7 +9,7 @@
 #include "platform/fortran_format.h"
 #include "platform/stop.h"
 
-namespace halbern_test {
+namespace qiro::halbern::test {
 
 namespace ff = qiro::ff;
 
@@ -151,4 +151,4 @@ std::vector<std::string> def_lines(const std::vector<SiteDef>& sites,
   return out;
 }
 
-}  // namespace halbern_test
+}  // namespace qiro::halbern::test

@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "halbern/state.h"
+#include "tests/common/drt_fixture.h"
 #include "tests/common/scratch.h"
 
-namespace halbern_test {
+namespace qiro::halbern::test {
+
+// The dose-rate files of the cases.
+using testing::DrtSpec;
+using testing::write_drt;
 
 // 1 March 2004, 10:30.
 qiro::ClockReading fixed_clock();
@@ -77,4 +82,4 @@ std::vector<std::string> def_lines(const std::vector<SiteDef>& sites,
 // The demo data file of the repository.
 std::vector<std::string> demo_data(const std::string& name);
 
-}  // namespace halbern_test
+}  // namespace qiro::halbern::test

@@ -4,7 +4,7 @@
 #include "menu/batchplan.h"
 #include "support/text.h"
 
-namespace qiro::menu {
+namespace qiro::menu::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -275,4 +275,4 @@ TEST(BatchPlan, DataPathsOfMoreThan32CharactersAreRefused) {
 }
 
 }  // namespace
-}  // namespace qiro::menu
+}  // namespace qiro::menu::test

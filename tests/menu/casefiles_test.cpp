@@ -4,7 +4,7 @@
 
 #include "menu/casefiles.h"
 
-namespace qiro::menu {
+namespace qiro::menu::test {
 namespace {
 
 TEST(NucName7, CasesOfTheLettersAndPadding) {
@@ -70,4 +70,4 @@ TEST(CaseDat, InhalationWithSpecialFilesAndAgeLast) {
 }
 
 }  // namespace
-}  // namespace qiro::menu
+}  // namespace qiro::menu::test

@@ -5,7 +5,7 @@
 #include "menu/doseswitch.h"
 #include "tests/common/scratch.h"
 
-namespace qiro::menu {
+namespace qiro::menu::test {
 namespace {
 
 using qiro::testing::ScratchDir;
@@ -102,4 +102,4 @@ TEST(DoseSwitch, RefusalsWriteNothing) {
 }
 
 }  // namespace
-}  // namespace qiro::menu
+}  // namespace qiro::menu::test

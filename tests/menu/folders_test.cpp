@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 #include "tests/common/scratch.h"
 
-namespace qiro::menu {
+namespace qiro::menu::test {
 namespace {
 
 namespace sfs = std::filesystem;
@@ -122,4 +122,4 @@ TEST(FolderName, LettersDigitsUnderscoreAndMinusUpToEight) {
 }
 
 }  // namespace
-}  // namespace qiro::menu
+}  // namespace qiro::menu::test

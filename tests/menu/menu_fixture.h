@@ -13,7 +13,7 @@
 #include "platform/terminal.h"
 #include "tests/common/scratch.h"
 
-namespace menutest {
+namespace qiro::menu::test {
 
 namespace sfs = std::filesystem;
 using qiro::term::Cell;
@@ -140,4 +140,4 @@ struct Session {
   FakeStarter starter;
 };
 
-}  // namespace menutest
+}  // namespace qiro::menu::test

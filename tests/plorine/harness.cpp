@@ -8,7 +8,7 @@
 #include "support/pchip.h"
 #include "support/text.h"
 
-namespace plorine_test {
+namespace qiro::plorine::test {
 
 using namespace qiro::plorine;
 
@@ -109,12 +109,12 @@ std::string write_decay_set(const sfs::path& folder, const std::vector<FixtureNu
 
 sfs::path demo_data() { return sfs::path(QIRO_SOURCE_DIR) / "data" / "dat"; }
 
-}  // namespace plorine_test
+}  // namespace qiro::plorine::test
 
 #include "platform/stop.h"
 #include "plorine/extmain.h"
 
-namespace plorine_test {
+namespace qiro::plorine::test {
 
 TreeHarness::TreeHarness(const std::string& input) : Harness(input) {
   root = sfs::current_path();
@@ -147,4 +147,4 @@ int TreeHarness::run() {
   });
 }
 
-}  // namespace plorine_test
+}  // namespace qiro::plorine::test

@@ -11,10 +11,13 @@
 #include "plorine/state.h"
 #include "tests/common/scratch.h"
 
-namespace plorine_test {
+namespace qiro::plorine::test {
 
 namespace sfs = std::filesystem;
 using qiro::plorine::State;
+
+// The 12 photon energies (MeV) of the response tables the tests make.
+inline const std::array<double, 12> kE = {0.01, 0.015, 0.02, 0.03, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0};
 
 // The 25 organ names in the order of the demo response files.
 extern const std::array<const char*, 25> kOrganNames;
@@ -58,9 +61,9 @@ std::string write_decay_set(const sfs::path& folder, const std::vector<FixtureNu
 // The demo data folder of the source tree.
 sfs::path demo_data();
 
-}  // namespace plorine_test
+}  // namespace qiro::plorine::test
 
-namespace plorine_test {
+namespace qiro::plorine::test {
 
 // A scratch installation tree with the demo decay and response data, PLORINE.INI and a
 // program file, and a work folder wrk/work that is the current folder.
@@ -71,4 +74,4 @@ struct TreeHarness : Harness {
   int run();
 };
 
-}  // namespace plorine_test
+}  // namespace qiro::plorine::test

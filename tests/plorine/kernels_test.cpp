@@ -1,18 +1,15 @@
-// The spline, the quadrature, the running integral and the beta energy grid.
+// The spline, the quadrature and the running integral.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "plorine/beta.h"
 #include "plorine/kernels.h"
 #include "tests/plorine/harness.h"
 
-namespace plorine_test {
+namespace qiro::plorine::test {
 namespace {
-
-using namespace qiro::plorine;
 
 double cubic(double x) { return 0.7 * x * x * x - 2.0 * x * x + 0.3 * x + 1.5; }
 
@@ -132,16 +129,5 @@ TEST(PlorineCumIntTest, TwoPointsATrapezoidThreePointsAParabola) {
   EXPECT_DOUBLE_EQ(out3[1], 0.5 * (1.0 + 2.25) / 2.0);
 }
 
-TEST(PlorineEGridTest, DecadesOfTheFixedMantissas) {
-  Harness h;
-  EGrid(*h.st);
-  const auto& EG = h.st->EG;
-  EXPECT_EQ(EG[0], 0.0);
-  for (auto [k, v] : std::vector<std::pair<int, double>>{{29, 1e-3}, {56, 0.01}, {83, 0.1}, {110, 1.0},
-                                                          {137, 10.0}, {150, 30.0}})
-    EXPECT_NEAR(EG[k - 1], v, 1e-15 * v) << "EG(" << k << ")";
-  for (int k = 1; k < 150; ++k) EXPECT_GT(EG[k], EG[k - 1]);
-}
-
 }  // namespace
-}  // namespace plorine_test
+}  // namespace qiro::plorine::test

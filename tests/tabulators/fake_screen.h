@@ -7,7 +7,7 @@
 
 #include "tabulators/screen.h"
 
-namespace tab_test {
+namespace qiro::tab::test {
 
 class FakeScreen : public qiro::tab::Screen {
  public:
@@ -75,4 +75,4 @@ class FakeScreen : public qiro::tab::Screen {
   int r = 1, c = 1;
 };
 
-}  // namespace tab_test
+}  // namespace qiro::tab::test

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-namespace tab_test {
+namespace qiro::tab::test {
 namespace {
 
 std::string padded(const std::string& s, std::size_t w) {
@@ -145,4 +145,4 @@ std::string write_drt(const std::string& path, const DrtFixture& s) {
   return path;
 }
 
-}  // namespace tab_test
+}  // namespace qiro::tab::test

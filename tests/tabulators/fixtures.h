@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tab_test {
+namespace qiro::tab::test {
 
 struct ActFixture {
   std::vector<std::string> columns{"UB_Cont", "LLI_Cont"};  // value columns before the last
@@ -50,4 +50,4 @@ std::string write_drt(const std::string& path, const DrtFixture& fixture);
 // A block heading as the dose-rate program writes it.
 std::string drt_heading(const std::string& organ, char letter, const std::string& quantity);
 
-}  // namespace tab_test
+}  // namespace qiro::tab::test
