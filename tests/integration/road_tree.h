@@ -66,6 +66,3 @@ std::string lower(std::string s);
 std::vector<std::string> words(const std::string& s);
 
 }  // namespace qiro::integration::test
-
-// The former name, for the installed-tree tests of the other areas until they use the one above.
-namespace road = qiro::integration::test;
