@@ -317,5 +317,17 @@ TEST_F(DecayData, ShiftedOrInconsistentFilesAreRefused) {
   EXPECT_EQ(decay::RdDecay(x, r, all).nuclides.size(), all.size());
 }
 
+// The fission quantities of Cf-252.
+TEST(Fission, Californium252) {
+  auto p = qiro::decay::SponFiss("Cf-252 ", 0.03092f, 3.77f);
+  EXPECT_NEAR(p.b, 6.2173, 5e-4);
+  EXPECT_NEAR(p.frag_energy, 95.14, 5e-3);
+  EXPECT_NEAR(p.beta_energy, 1.2795, 5e-4);
+  EXPECT_NEAR(p.delayed_yield / 0.03092f, 8.125, 5e-3);
+  EXPECT_NEAR(p.P, 1.0808, 5e-4);
+  EXPECT_NEAR(p.neut_energy, 2.1696, 5e-4);
+  EXPECT_NEAR(p.frag_yield, 2 * 0.03092, 1e-7);
+}
+
 }  // namespace
 }  // namespace qiro::decay::test

@@ -11,7 +11,7 @@
 #include "vestin/state.h"
 #include "vestin/text.h"
 
-namespace vestintest {
+namespace qiro::vestin::test {
 
 struct Harness {
   std::istringstream in;
@@ -80,4 +80,4 @@ inline std::string dump(const std::vector<std::string>& lines) {
   return s;
 }
 
-}  // namespace vestintest
+}  // namespace qiro::vestin::test

@@ -21,7 +21,7 @@
 
 #include "tests/common/scratch.h"
 
-namespace vestintest {
+namespace qiro::vestin::test {
 
 namespace stdfs = std::filesystem;
 
@@ -407,4 +407,4 @@ class TreeTest : public ::testing::Test {
   stdfs::path old_;
 };
 
-}  // namespace vestintest
+}  // namespace qiro::vestin::test

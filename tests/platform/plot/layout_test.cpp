@@ -1,5 +1,4 @@
-// The plot layer: the command text, the layout of both plot kinds, the SVG text and the PNG
-// read back through cairo.
+// The layout of both plot kinds.
 #include <cairo.h>
 #include <gtest/gtest.h>
 

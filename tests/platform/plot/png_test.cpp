@@ -1,5 +1,4 @@
-// The plot layer: the command text, the layout of both plot kinds, the SVG text and the PNG
-// read back through cairo.
+// The PNG of a plot read back through cairo.
 #include <cairo.h>
 #include <gtest/gtest.h>
 

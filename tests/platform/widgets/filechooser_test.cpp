@@ -1,4 +1,4 @@
-// The boxes on a scripted terminal: keys and clicks, what they return, the screen restored.
+// The file chooser on a scripted terminal: filters, folders, pick or cancel.
 #include "platform/widgets/widgets.h"
 
 #include <gtest/gtest.h>

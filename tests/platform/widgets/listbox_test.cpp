@@ -1,4 +1,4 @@
-// The boxes on a scripted terminal: keys and clicks, what they return, the screen restored.
+// The list box on a scripted terminal: keys and clicks, what it returns, the screen restored.
 #include "platform/widgets/widgets.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The boxes on a scripted terminal: keys and clicks, what they return, the screen restored.
+// The yes/no box on a scripted terminal: answers by key and click.
 #include "platform/widgets/widgets.h"
 
 #include <gtest/gtest.h>

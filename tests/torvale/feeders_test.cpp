@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/stop.h"
-#include "solver_fixture.h"
+#include "tests/torvale/solver_fixture.h"
 #include "torvale/feeders.h"
 
-namespace solver_test {
+namespace qiro::torvale::test {
 namespace {
 
 TEST(Feeders, ListsFollowTheTransferTable) {
@@ -77,4 +77,4 @@ TEST(Dumprate, StartsAtTheBracketingGridAgeAndListsNonZeroTransfers) {
 }
 
 }  // namespace
-}  // namespace solver_test
+}  // namespace qiro::torvale::test

@@ -7,12 +7,11 @@
 #include "torvale/decay_access.h"
 #include "platform/textfile.h"
 #include "torvale/actfile.h"
-#include "workdir.h"
+#include "tests/torvale/workdir_fixture.h"
 
 namespace qt = qiro::torvale;
-using torvale_test::slurp;
-using torvale_test::read_lines;
 
+namespace qiro::torvale::test {
 namespace {
 
 std::string pad(std::string s, size_t n, char fill = ' ') {
@@ -44,7 +43,7 @@ std::vector<std::string> scratch_block(int dir_lines, int ntitle, char route) {
 
 struct Fixture {
   qiro::TextWriter scratch;
-  torvale_test::ScriptedConsole sc;
+  ScriptedConsole sc;
   qt::ModelState model;
   explicit Fixture(const std::vector<std::string>& block) {
     scratch.open("$scratch.tmp", qiro::TextWriter::Mode::create);
@@ -59,8 +58,6 @@ struct Fixture {
   }
 };
 
-}  // namespace
-
 TEST(ActFile, RecordLengthAndDollarColumn) {
   const std::vector<std::pair<int, int>> table = {{1, 74}, {3, 74}, {4, 74}, {5, 83}, {6, 94}, {12, 160}};
   for (auto [n, L] : table) EXPECT_EQ(qt::act_record_length(n), L) << n;
@@ -72,8 +69,8 @@ TEST(ActFile, RecordLengthAndDollarColumn) {
 }
 
 TEST(ActFile, RowsOfThreeAndOfTwelveSourceRegions) {
-  torvale_test::WorkDir wd("act_rows");
-  torvale_test::ScriptedConsole sc;
+  WorkDir wd("act_rows");
+  ScriptedConsole sc;
   {
     qt::ActFiles f;
     f.create(sc.ctx, "Sr-90Ag_", 74, false);
@@ -110,8 +107,8 @@ TEST(ActFile, RowsOfThreeAndOfTwelveSourceRegions) {
 }
 
 TEST(ActFile, CompartmentRowsWrapAfterSixtyFields) {
-  torvale_test::WorkDir wd("cpt_wrap");
-  torvale_test::ScriptedConsole sc;
+  WorkDir wd("cpt_wrap");
+  ScriptedConsole sc;
   qt::ActFiles f;
   f.create(sc.ctx, "Sr-90Ag_", 74, true);
   std::vector<std::string> comps;
@@ -134,7 +131,7 @@ TEST(ActFile, CompartmentRowsWrapAfterSixtyFields) {
 }
 
 TEST(ActFile, DirectoryBlockCopiedAndHeaderRewrittenForIngestion) {
-  torvale_test::WorkDir wd("act_head_g");
+  WorkDir wd("act_head_g");
   Fixture fx(scratch_block(6, 2, 'g'));
   qt::ActFiles f;
   f.create(fx.sc.ctx, "Sr-90Bg_", 83, true);
@@ -172,7 +169,7 @@ TEST(ActFile, DirectoryBlockCopiedAndHeaderRewrittenForIngestion) {
 }
 
 TEST(ActFile, InhalationAndInjectionIntakeRecords) {
-  torvale_test::WorkDir wd("act_head_h");
+  WorkDir wd("act_head_h");
   for (char route : {'h', 'j'}) {
     Fixture fx(scratch_block(3, 0, route));
     qt::ActFiles f;
@@ -199,7 +196,7 @@ TEST(ActFile, InhalationAndInjectionIntakeRecords) {
 }
 
 TEST(ActFile, DirectoryBlockAsLongAsCopiedIsFoundAgain) {
-  torvale_test::WorkDir wd("act_long");
+  WorkDir wd("act_long");
   Fixture fx(scratch_block(72, 0, 'j'));  // END DIRECTORY at line 75
   qt::ActFiles f;
   f.create(fx.sc.ctx, "H-3__Aj_", 74, false);
@@ -214,7 +211,7 @@ TEST(ActFile, DirectoryBlockAsLongAsCopiedIsFoundAgain) {
 }
 
 TEST(ActFile, DirectoryBlockTooLongStopsBeforeAnyRow) {
-  torvale_test::WorkDir wd("act_toolong");
+  WorkDir wd("act_toolong");
   Fixture fx(scratch_block(80, 0, 'j'));  // END DIRECTORY at line 83
   qt::ActFiles f;
   f.create(fx.sc.ctx, "H-3__Aj_", 74, false);
@@ -228,7 +225,7 @@ TEST(ActFile, DirectoryBlockTooLongStopsBeforeAnyRow) {
 }
 
 TEST(ActFile, ScratchEndingInsideTheBlockStops) {
-  torvale_test::WorkDir wd("act_short");
+  WorkDir wd("act_short");
   auto block = scratch_block(2, 3, 'j');
   block.resize(block.size() - 2);  // two title lines missing
   Fixture fx(block);
@@ -236,3 +233,6 @@ TEST(ActFile, ScratchEndingInsideTheBlockStops) {
   f.create(fx.sc.ctx, "H-3__Aj_", 74, false);
   EXPECT_THROW(qt::DIRCOPY(fx.sc.ctx, qt::directory_line_format(74), "H-3__Aj_", false, f), qiro::Stop);
 }
+
+}  // namespace
+}  // namespace qiro::torvale::test

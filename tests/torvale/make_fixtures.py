@@ -3,7 +3,7 @@
 expect. Masses are rounded reference values (kg) for newborn, 1, 5, 10, 15 years and adult."""
 import os
 
-HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "model")
 
 
 def write(name, lines):

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/stop.h"
-#include "solver_fixture.h"
+#include "tests/torvale/solver_fixture.h"
 #include "torvale/memopts.h"
 
-namespace solver_test {
+namespace qiro::torvale::test {
 namespace {
 
 float rate_of(const ModelState& m, int from, int to, int member, int k = 1) {
@@ -167,4 +167,4 @@ TEST(MemberOptions, MemberByMemberDialogAppliesEachAnswer) {
 }
 
 }  // namespace
-}  // namespace solver_test
+}  // namespace qiro::torvale::test

@@ -8,10 +8,11 @@
 #include "torvale/decay_access.h"
 #include "torvale/caseinput.h"
 #include "torvale/kinmain.h"
-#include "workdir.h"
+#include "tests/torvale/workdir_fixture.h"
 
 namespace qt = qiro::torvale;
 
+namespace qiro::torvale::test {
 namespace {
 
 std::string pad(std::string s, size_t n) {
@@ -74,7 +75,7 @@ TEST(Nucin, ElementChecksWithoutIndex) {
   // Stable elements need no decay data: Sr, Sr-0 (becomes Sr), I-0 (becomes I).
   const std::vector<std::pair<const char*, const char*>> table = {{"Sr", "Sr"}, {"Sr-0", "Sr"}, {"I-0", "I"}};
   for (auto [in, out] : table) {
-    torvale_test::ScriptedConsole sc;
+    ScriptedConsole sc;
     qt::CaseData cs;
     cs.parent = pad(in, 7);
     qt::NUCIN(sc.ctx, cs);
@@ -87,7 +88,7 @@ TEST(Nucin, ElementChecksWithoutIndex) {
 }
 
 TEST(Nucin, UnknownElementAskedAgainAndEmptyAnswerEnds) {
-  torvale_test::ScriptedConsole sc("Sr\n");
+  ScriptedConsole sc("Sr\n");
   qt::CaseData cs;
   cs.parent = pad("Xx-12", 7);
   qt::NUCIN(sc.ctx, cs);
@@ -95,11 +96,11 @@ TEST(Nucin, UnknownElementAskedAgainAndEmptyAnswerEnds) {
   EXPECT_NE(sc.out.str().find("Element Xx does not exist.\nInput desired element or <Enter> to quit -> "),
             std::string::npos);
 
-  torvale_test::ScriptedConsole empty("\n");
+  ScriptedConsole empty("\n");
   cs.parent = pad("Xx-12", 7);
   EXPECT_THROW(qt::NUCIN(empty.ctx, cs), qiro::Stop);
 
-  torvale_test::ScriptedConsole batch;
+  ScriptedConsole batch;
   batch.ctx.batch = true;
   cs.parent = pad("Qq-3", 7);
   EXPECT_THROW(qt::NUCIN(batch.ctx, cs), qiro::Stop);
@@ -115,10 +116,8 @@ std::vector<std::string> casedat(const std::string& r1, const std::string& r4 = 
   return r;
 }
 
-}  // namespace
-
 TEST(CaseDat, IngestionCaseFields) {
-  torvale_test::ScriptedConsole sc;
+  ScriptedConsole sc;
   sc.ctx.batch = true;
   qt::ModelState model;
   qt::CaseData cs;
@@ -152,7 +151,7 @@ TEST(CaseDat, InhalationClassesAndSpecialFile) {
       {"E V  3.0    Pu_spec", 'c', 'V', 'G', 'e', 0.0f, "Pu_spec.lng"},
   };
   for (const auto& r : table) {
-    torvale_test::ScriptedConsole sc;
+    ScriptedConsole sc;
     sc.ctx.batch = true;
     qt::ModelState model;
     qt::CaseData cs;
@@ -189,7 +188,7 @@ TEST(CaseDat, RefusedCasesStopWithTheirMessage) {
       {"Sr      h A  0 s  1", "e D  0.5", "(ICRP-30 classes: 0, or 1 up to below 27)."},
   };
   for (const auto& r : table) {
-    torvale_test::ScriptedConsole sc;
+    ScriptedConsole sc;
     sc.ctx.batch = true;
     qt::ModelState model;
     qt::CaseData cs;
@@ -215,7 +214,7 @@ TEST(CaseDat, NamesAndAgesThatWouldGiveWrongCasesAreRefused) {
       {"Sr      g A  0 s  1", "  -10", "record 3 of $CASEDAT.INP: age 1 cannot be read."},
   };
   for (const auto& r : table) {
-    torvale_test::ScriptedConsole sc;
+    ScriptedConsole sc;
     sc.ctx.batch = true;
     qt::ModelState model;
     qt::CaseData cs;
@@ -226,7 +225,7 @@ TEST(CaseDat, NamesAndAgesThatWouldGiveWrongCasesAreRefused) {
   }
   // What the files allow still reads: a symbol alone, mass 0, a metastable letter.
   for (const char* name : {"H       ", "Sr-0    "}) {
-    torvale_test::ScriptedConsole sc;
+    ScriptedConsole sc;
     sc.ctx.batch = true;
     qt::ModelState model;
     qt::CaseData cs;
@@ -237,7 +236,7 @@ TEST(CaseDat, NamesAndAgesThatWouldGiveWrongCasesAreRefused) {
 }
 
 TEST(Dialog, ABlankAgeIsAskedAgain) {
-  torvale_test::ScriptedConsole sc("n\n1\n\n365\n");
+  ScriptedConsole sc("n\n1\n\n365\n");
   qt::CaseData cs;
   qt::EXPOSURE(sc.ctx, cs);
   EXPECT_EQ(cs.ages[1], 365);
@@ -247,7 +246,7 @@ TEST(Dialog, ABlankAgeIsAskedAgain) {
 TEST(Dialog, TypedAgesDoseRouteAndTitles) {
   // Wrong answer to the age-file question first, then "n"; 2 ages; a wrong dose letter;
   // equivalent dose by default; compartments yes; ingestion; two titles and a blank line.
-  torvale_test::ScriptedConsole sc("x\nn\n2\n7300\n365\nq\n\ny\ng\nFirst title\nSecond title\n\n");
+  ScriptedConsole sc("x\nn\n2\n7300\n365\nq\n\ny\ng\nFirst title\nSecond title\n\n");
   qt::ModelState model;
   qt::CaseData cs;
   qt::case_dialog(sc.ctx, model, cs);
@@ -279,7 +278,7 @@ TEST(Dialog, TypedAgesDoseRouteAndTitles) {
 
 TEST(Dialog, AgeCountOutsideOneToTenStops) {
   for (const char* n : {"0", "11"}) {
-    torvale_test::ScriptedConsole sc(std::string("n\n") + n + "\n");
+    ScriptedConsole sc(std::string("n\n") + n + "\n");
     qt::CaseData cs;
     EXPECT_THROW(qt::EXPOSURE(sc.ctx, cs), qiro::Stop) << n;
     EXPECT_NE(sc.out.str().find("it must lie between 1 and 10"), std::string::npos);
@@ -287,7 +286,7 @@ TEST(Dialog, AgeCountOutsideOneToTenStops) {
 }
 
 TEST(Dialog, EndOfInputEndsTheRunWithAMessage) {
-  torvale_test::ScriptedConsole sc("n\n2\n100\n");
+  ScriptedConsole sc("n\n2\n100\n");
   qt::CaseData cs;
   EXPECT_THROW(qt::EXPOSURE(sc.ctx, cs), qiro::Stop);
   EXPECT_NE(sc.out.str().find("End of console input"), std::string::npos);
@@ -296,7 +295,7 @@ TEST(Dialog, EndOfInputEndsTheRunWithAMessage) {
 TEST(Titles, NineLinesEndWithoutBlankLine) {
   std::string input;
   for (int i = 1; i <= 10; ++i) input += "line " + std::to_string(i) + "\n";
-  torvale_test::ScriptedConsole sc(input);
+  ScriptedConsole sc(input);
   std::array<std::string, qt::kMaxTitles + 1> titles{};
   int count = -1;
   qt::TITLES(sc.ctx, titles, 9, count);
@@ -306,11 +305,11 @@ TEST(Titles, NineLinesEndWithoutBlankLine) {
 }
 
 TEST(LngDef, EntriesOfOneAndTwoFilesAndBadFiles) {
-  torvale_test::WorkDir wd("lngdef");
-  torvale_test::write_file("lngdef.dat", {"Special lung files", "ELE n", "Pu 2", "   Pu_a     Pu oxide, type S",
+  WorkDir wd("lngdef");
+  write_file("lngdef.dat", {"Special lung files", "ELE n", "Pu 2", "   Pu_a     Pu oxide, type S",
                                           "   Pu_b     Pu nitrate", "U 1", "   U_ore    Uranium ore dust", "END"});
   auto run = [](const std::string& parent, const std::string& input, int& count, std::string& file) {
-    torvale_test::ScriptedConsole sc(input);
+    ScriptedConsole sc(input);
     qiro::TextReader list("lngdef.dat");
     std::string desc;
     qt::LNGDEF(sc.ctx, parent, list, count, file, desc);
@@ -332,19 +331,19 @@ TEST(LngDef, EntriesOfOneAndTwoFilesAndBadFiles) {
   run("Cs-137 ", "", count, file);
   EXPECT_EQ(count, 0);
 
-  torvale_test::write_file("lngdef.dat", {"no heading line", "Pu 1"});
+  write_file("lngdef.dat", {"no heading line", "Pu 1"});
   count = 0;
   EXPECT_THROW(run("Pu-239 ", "", count, file), qiro::Stop);
-  torvale_test::write_file("lngdef.dat", {"ELE", "Pu 0", "END"});
+  write_file("lngdef.dat", {"ELE", "Pu 0", "END"});
   EXPECT_THROW(run("Pu-239 ", "", count, file), qiro::Stop);
 }
 
 TEST(Intake, RespiratoryTractChoices) {
-  torvale_test::WorkDir wd("intake_h");
-  torvale_test::write_file("dat/mis/$lngdef.dat", {"Special lung files", "ELE n", "Pu 2", "   Pu_a     Pu oxide, type S",
+  WorkDir wd("intake_h");
+  write_file("dat/mis/$lngdef.dat", {"Special lung files", "ELE n", "Pu 2", "   Pu_a     Pu oxide, type S",
                                                    "   Pu_b     Pu nitrate", "U 1", "   U_ore    Uranium ore dust", "END"});
   // The deposition table of the ICRP-66 model is read from the work folder.
-  std::filesystem::copy_file(std::string(QIRO_SOURCE_DIR) + "/tests/torvale_model/data/icrp66.dep", "icrp66.dep");
+  std::filesystem::copy_file(std::string(QIRO_SOURCE_DIR) + "/tests/torvale/data/model/icrp66.dep", "icrp66.dep");
   struct Row {
     const char* parent;
     const char* typed;
@@ -360,7 +359,7 @@ TEST(Intake, RespiratoryTractChoices) {
       {"Cs-137", "h\ns\ne\n0.35\n", 'b', 'S', 'U', 'e', 0.35f, "icrp66S.lng", "Input AMAD; default is 1 \xe6m -> "},
   };
   for (const auto& r : table) {
-    torvale_test::ScriptedConsole sc(r.typed);
+    ScriptedConsole sc(r.typed);
     qt::ModelState model;
     qt::CaseData cs;
     cs.root = "";
@@ -379,7 +378,7 @@ TEST(Intake, RespiratoryTractChoices) {
 }
 
 TEST(Initcond, ContentsAndLogLinesByRoute) {
-  torvale_test::WorkDir wd("initcond");
+  WorkDir wd("initcond");
   qt::ModelState model;
   model.ncomp = 3;
   model.compnam[1] = "lng_a";
@@ -403,7 +402,7 @@ TEST(Initcond, ContentsAndLogLinesByRoute) {
         " lng_b      = 2.000E-01", "      Total = 5.000E-01"}},
   };
   for (const auto& r : table) {
-    torvale_test::ScriptedConsole sc;
+    ScriptedConsole sc;
     qiro::TextWriter log("case.log", qiro::TextWriter::Mode::create);
     sc.ctx.log = &log;
     qt::CaseData cs;
@@ -417,6 +416,9 @@ TEST(Initcond, ContentsAndLogLinesByRoute) {
     log.close();
     for (int j = 1; j <= 3; ++j) EXPECT_DOUBLE_EQ(cont.X[1][j], r.X[j - 1]) << r.route << j;
     EXPECT_EQ(cont.X[2][1], 0.0);
-    EXPECT_EQ(torvale_test::read_lines("case.log"), r.log);
+    EXPECT_EQ(read_lines("case.log"), r.log);
   }
 }
+
+}  // namespace
+}  // namespace qiro::torvale::test

@@ -1,12 +1,12 @@
-// Step table, output time list, age weighting and the elapsed-time clock.
+// Step table and output time list.
 #include <gtest/gtest.h>
 
 #include "platform/stop.h"
-#include "solver_fixture.h"
+#include "tests/torvale/solver_fixture.h"
 #include "torvale/agewt.h"
 #include "torvale/timegrid.h"
 
-namespace solver_test {
+namespace qiro::torvale::test {
 namespace {
 
 TEST(StepTable, StepLengthsByBounds) {
@@ -77,50 +77,5 @@ TEST(OutputTimes, TimesThatDoNotAscendStopTheRun) {
   }
 }
 
-TEST(AgeWeights, BracketAndWeight) {
-  const int a[] = {0, 0, 365, 1825};
-  struct C {
-    float y;
-    int i1, i2;
-    float w;
-  };
-  for (const C c : {C{-1, 1, 1, 1}, C{0, 1, 1, 1}, C{100, 1, 2, 265.0f / 365.0f}, C{365, 2, 3, 1},
-                    C{1000, 2, 3, 825.0f / 1460.0f}, C{1825, 3, 3, 1}, C{9000, 3, 3, 1}}) {
-    float w = -1;
-    int i1 = -1, i2 = -1;
-    AGEWT(a, c.y, w, 3, i1, i2);
-    EXPECT_EQ(i1, c.i1) << c.y;
-    EXPECT_EQ(i2, c.i2) << c.y;
-    EXPECT_FLOAT_EQ(w, c.w) << c.y;
-  }
-}
-
-TEST(AgeWeights, TableOntoOtherAges) {
-  const int x[] = {0, 100, 365, 1825};
-  const float v[] = {0, 1.0f, 3.0f, 0.5f};
-  const int g[] = {0, 0, 100, 200, 365, 1000, 7300};
-  float out[7] = {};
-  AGEINTRP(v, out, x, g, 3, 6);
-  EXPECT_EQ(out[1], 1.0f);
-  EXPECT_EQ(out[2], 1.0f);
-  EXPECT_FLOAT_EQ(out[3], 1.0f + 2.0f * 100.0f / 265.0f);
-  EXPECT_EQ(out[4], 3.0f);
-  EXPECT_FLOAT_EQ(out[5], 3.0f - 2.5f * 635.0f / 1460.0f);
-  EXPECT_EQ(out[6], 0.5f);
-}
-
-TEST(Clock, HundredthsSincePreviousCallAcrossMidnight) {
-  std::vector<qiro::ClockReading> r(3);
-  r[0].hour = 23, r[0].minute = 59, r[0].second = 58, r[0].hundredths = 50;
-  r[1].hour = 23, r[1].minute = 59, r[1].second = 59, r[1].hundredths = 75;
-  r[2].hour = 0, r[2].minute = 0, r[2].second = 1, r[2].hundredths = 5;
-  std::size_t k = 0;
-  Clock100State st;
-  st.source = [&] { return r[k++]; };
-  EXPECT_EQ(Clock100(st), 0);
-  EXPECT_EQ(Clock100(st), 125);
-  EXPECT_EQ(Clock100(st), 130);
-}
-
 }  // namespace
-}  // namespace solver_test
+}  // namespace qiro::torvale::test

@@ -6,13 +6,11 @@
 #include "torvale/decay_access.h"
 #include "platform/textfile.h"
 #include "torvale/request.h"
-#include "workdir.h"
+#include "tests/torvale/workdir_fixture.h"
 
 namespace qt = qiro::torvale;
-using torvale_test::slurp;
-using torvale_test::read_lines;
-using torvale_test::write_file;
 
+namespace qiro::torvale::test {
 namespace {
 
 const std::vector<std::string> kStdNames = {
@@ -40,7 +38,7 @@ const std::string kBanner = "<<  TORVALE Ver. 8.3 (Jly 15, 2006) --- Run Mar 05,
 std::vector<std::string> write_request(char dose, int age, char lung, char route) {
   write_file("stdnames.txt", kStdNames);
   RequestCase rc;
-  torvale_test::ScriptedConsole sc;
+  ScriptedConsole sc;
   sc.ctx.batch = true;
   qt::VORREQ(sc.ctx, rc.chain, rc.model, kBanner, "Sr-90Ag_", dose, age, lung, route);
   return read_lines("Sr-90Ag_.req");
@@ -48,10 +46,8 @@ std::vector<std::string> write_request(char dose, int age, char lung, char route
 
 std::string rec(const std::string& text) { return qt::request_record(text); }
 
-}  // namespace
-
 TEST(Request, WholeFileOfAnAbsorbedDoseIngestionCase) {
-  torvale_test::WorkDir wd("req_whole");
+  WorkDir wd("req_whole");
   const auto lines = write_request('a', 400, ' ', 'g');
   const std::vector<std::string> expected = {
       rec("This is user request file Sr-90Ag_.REQ"),
@@ -96,7 +92,7 @@ TEST(Request, WholeFileOfAnAbsorbedDoseIngestionCase) {
 }
 
 TEST(Request, DoseTypeComesAsOneOfTwoPairs) {
-  torvale_test::WorkDir wd("req_dose");
+  WorkDir wd("req_dose");
   for (char dose : {'e', 'x'}) {
     const auto lines = write_request(dose, 0, ' ', 'j');
     EXPECT_EQ(lines[9], rec("EQUIVALENT DOSE         |"));
@@ -129,7 +125,7 @@ TEST(Request, AgeGroupsFromTheYoungestAge) {
 }
 
 TEST(Request, TargetsByRouteAndLungModel) {
-  torvale_test::WorkDir wd("req_targets");
+  WorkDir wd("req_targets");
   struct Row {
     char route, lung;
     std::vector<std::string> targets;
@@ -153,38 +149,41 @@ TEST(Request, TargetsByRouteAndLungModel) {
 }
 
 TEST(Request, StandardNamesWithoutEndOfSourcesStops) {
-  torvale_test::WorkDir wd("req_nosour");
+  WorkDir wd("req_nosour");
   write_file("stdnames.txt", {"SOURCE REGIONS", "Liver    y", "end source regions"});
   RequestCase rc;
-  torvale_test::ScriptedConsole sc;
+  ScriptedConsole sc;
   EXPECT_THROW(qt::VORREQ(sc.ctx, rc.chain, rc.model, kBanner, "Sr-90Ag_", 'a', 0, ' ', 'g'), qiro::Stop);
   EXPECT_NE(sc.out.str().find("\nError in routine VORREQ reading STDNAMES.TXT file.\n"), std::string::npos);
 }
 
 TEST(Request, EndOfFileBeforeEndOfTargetsStops) {
-  torvale_test::WorkDir wd("req_notarg");
+  WorkDir wd("req_notarg");
   write_file("stdnames.txt", {"SOURCE REGIONS", "Liver    y", "END SOURCE REGIONS", "TARGET REGIONS", "Liver    y"});
   RequestCase rc;
-  torvale_test::ScriptedConsole sc;
+  ScriptedConsole sc;
   EXPECT_THROW(qt::VORREQ(sc.ctx, rc.chain, rc.model, kBanner, "Sr-90Ag_", 'a', 0, ' ', 'g'), qiro::Stop);
   EXPECT_NE(sc.out.str().find("\n Error; VORREQ reading targets in STDNAME.TXT.\n"), std::string::npos);
 }
 
 TEST(Request, IndexPathLongerThanItsLineStops) {
-  torvale_test::WorkDir wd("req_longpath");
+  WorkDir wd("req_longpath");
   write_file("stdnames.txt", kStdNames);
   RequestCase rc;
   // 64 characters fit the index path line; 65 would reach VESTIN cut.
   rc.chain.IndexPath = "/" + std::string(54, 'd') + "/demo.ndx";
   ASSERT_EQ(rc.chain.IndexPath.size(), 64u);
-  torvale_test::ScriptedConsole ok;
+  ScriptedConsole ok;
   ok.ctx.batch = true;
   EXPECT_NO_THROW(qt::check_index_path(ok.ctx, rc.chain.IndexPath));
   rc.chain.IndexPath = "/" + std::string(55, 'd') + "/demo.ndx";
-  torvale_test::ScriptedConsole sc;
+  ScriptedConsole sc;
   sc.ctx.batch = true;
   EXPECT_THROW(qt::VORREQ(sc.ctx, rc.chain, rc.model, kBanner, "Sr-90Ag_", 'a', 400, ' ', 'g'), qiro::Stop);
   EXPECT_NE(sc.out.str().find("FATAL ERROR in subr. VORREQ: the path of the decay data index file has more than 64"),
             std::string::npos);
   EXPECT_FALSE(qiro::fs::file_exists("Sr-90Ag_.req"));
 }
+
+}  // namespace
+}  // namespace qiro::torvale::test

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "platform/stop.h"
-#include "solver_fixture.h"
+#include "tests/torvale/solver_fixture.h"
 #include "torvale/agewt.h"
 #include "torvale/kinsolv.h"
 
-namespace solver_test {
+namespace qiro::torvale::test {
 namespace {
 
 struct Case {
@@ -140,10 +140,10 @@ struct Reference {
   double x[3];
 };
 const Reference kSeries[] = {
-#include "tests/torvale_solver/expm_series.inc"
+#include "tests/torvale/expm_series.inc"
 };
 const Reference kRecycling[] = {
-#include "tests/torvale_solver/expm_recycling.inc"
+#include "tests/torvale/expm_recycling.inc"
 };
 
 struct Pair {
@@ -218,7 +218,7 @@ TEST(Kinsolv, ParentAndDaughterSharingOneCompartmentFollowTheIngrowthFormula) {
   c.solve(run.ctx);
   // Closed form of oracle_expm.py: l2/(l2-l1) (exp(-(l1+r)t) - exp(-(l2+r)t)).
   const double expected[] = {
-#include "tests/torvale_solver/expm_ingrowth.inc"
+#include "tests/torvale/expm_ingrowth.inc"
   };
   ASSERT_EQ(c.sink.act.size(), 8u);
   for (int k = 0; k < 3; ++k) {
@@ -513,9 +513,9 @@ TEST(Kinsolv, RatesFollowTheAttainedAgeUntilTheLastGridAge) {
 }
 
 }  // namespace
-}  // namespace solver_test
+}  // namespace qiro::torvale::test
 
-namespace solver_test {
+namespace qiro::torvale::test {
 namespace {
 
 // The step loop evaluated directly, one member and one compartment at a time, with ONESTEP
@@ -603,4 +603,4 @@ TEST(Kinsolv, CachedAndGroupedStepsEqualTheDirectEvaluation) {
 }
 
 }  // namespace
-}  // namespace solver_test
+}  // namespace qiro::torvale::test

@@ -11,13 +11,13 @@
 #include "tests/common/scratch.h"
 #include "torvale/context.h"
 
-namespace torvale_test {
+namespace qiro::torvale::test {
 
 class WorkDir {
  public:
   explicit WorkDir(const std::string& name) {
     old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::path(QIRO_BINARY_DIR) / "tests" / "torvale_program" / "work" / name;
+    dir_ = std::filesystem::path(QIRO_BINARY_DIR) / "tests" / "torvale" / "work" / name;
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
@@ -44,4 +44,4 @@ struct ScriptedConsole {
   qiro::torvale::RunContext ctx;
 };
 
-}  // namespace torvale_test
+}  // namespace qiro::torvale::test

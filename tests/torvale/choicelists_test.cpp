@@ -1,5 +1,5 @@
 // The choice lists $BIODEF.DAT and $F1DEF.DAT of data/.
-#include "model_fixture.h"
+#include "tests/torvale/model_fixture.h"
 #include "platform/textfile.h"
 #include "torvale/choicelists.h"
 

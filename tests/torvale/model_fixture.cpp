@@ -1,4 +1,4 @@
-#include "model_fixture.h"
+#include "tests/torvale/model_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +13,7 @@ void ModelFixture::SetUp() {
   scratch_ = std::make_unique<qiro::testing::ScratchDir>("qiro_model_");
   dir_ = scratch_->path();
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QIRO_SOURCE_DIR) /
-                                                           "tests/torvale_model/data"))
+                                                           "tests/torvale/data/model"))
     std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
   std::filesystem::current_path(dir_);
   out_.str("");

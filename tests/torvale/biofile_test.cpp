@@ -1,8 +1,8 @@
-// The systemic, GI-tract, bladder, f1 and source-region readers run in the order the model
-// assembly calls them, on the small model files of data/.
+// The systemic-model readers (TIMEBIO, DATABIO, the iodine paths, OTHMASS) run in the order the
+// model assembly calls them, on the small model files of data/model.
 #include <filesystem>
 
-#include "model_fixture.h"
+#include "tests/torvale/readers_fixture.h"
 #include "platform/textfile.h"
 #include "torvale/biofile.h"
 #include "torvale/bladder.h"
@@ -12,36 +12,6 @@
 
 namespace qiro::torvale::test {
 namespace {
-
-class Readers : public ModelFixture {
- protected:
-  // Parent's model for ingestion: route model, f1, systemic, bladder; sort and sources; rates.
-  void ingestion(const std::string& f1file = "") {
-    try {
-      ingestion_steps(f1file);
-    } catch (...) {
-      ADD_FAILURE() << console_text() << "\n" << log_text();
-      throw;
-    }
-  }
-  void ingestion_steps(const std::string& f1file) {
-    STDNAM(ctx_, model());
-    TIMEGIT(ctx_, model(), chain_, "icrp30.git");
-    TIMEF1(ctx_, model(), chain_, f1file, 1, ' ');
-    TIMEBIO(ctx_, model(), chain_, "Sr.def", 1);
-    TIMEBLD(ctx_, model(), chain_);
-    sort_grid();
-    COMPRAKE(ctx_, model(), chain_);
-    DATAGIT(ctx_, model(), chain_, "icrp30.git");
-    DATAF1(ctx_, model(), chain_, f1file, 1, ' ');
-    DATABIO(ctx_, model(), chain_, "Sr.def", 1);
-    BLADDAT(ctx_, model(), chain_, 1);
-  }
-  int tran(const std::string& d, const std::string& r) { return model().irmatrix[comp(d)][comp(r)]; }
-  float rate(const std::string& d, const std::string& r, int k, int m = 1) {
-    return model().trate[tran(d, r)][k][m];
-  }
-};
 
 TEST_F(Readers, CompartmentsAreRegisteredInCallOrderWithTheSinksLast) {
   ingestion();
@@ -92,118 +62,6 @@ TEST_F(Readers, AgesMergeIntoOneGridAndRatesAreLinearInDays) {
   for (int k = 1; k <= 4; ++k) EXPECT_FLOAT_EQ(rate("si_cont", "uli_cont", k), 6.0f);
 }
 
-TEST_F(Readers, F1SetsTheAbsorptionRateFromTheSmallIntestine) {
-  ingestion();
-  const float f1[] = {0.3f, 0.3f - 0.29f * 100 / 7300, 0.2855f, 0.01f};
-  for (int k = 1; k <= 4; ++k) {
-    EXPECT_NEAR(model().f1age[k][1], f1[k - 1], 1e-6) << k;
-    EXPECT_NEAR(rate("si_cont", "blood", k), 6.0 * f1[k - 1] / (1 - f1[k - 1]), 1e-5) << k;
-  }
-  EXPECT_NEAR(rate("si_cont", "blood", 1), 2.5714286, 1e-5);
-}
-
-TEST_F(Readers, F1IsCappedForTheRateOnly) {
-  ingestion("I.gf1");
-  for (int k = 1; k <= model().nagegrid; ++k) {
-    EXPECT_FLOAT_EQ(model().f1age[k][1], 1.0f);
-    EXPECT_NEAR(rate("si_cont", "blood", k), 594.0f, 1e-3);
-  }
-}
-
-TEST_F(Readers, F1TransferTakesTheNextFreeNumberAfterARenumberedPair) {
-  // The GI file gives the pair si_cont -> uli_cont twice: the later line renumbers it.
-  write_file("icrp30.git", {"GI", "  1", "", "", "", " 7300 adult   ",
-                            "ST_Cont     SI_Cont     2.4000E+01", "SI_Cont     ULI_Cont    1.0000E+00",
-                            "SI_Cont     ULI_Cont    6.0000E+00", "ULI_Cont    LLI_Cont    1.8000E+00",
-                            "LLI_Cont    Feces       1.0000E+00", "EOF Data"});
-  STDNAM(ctx_, model());
-  TIMEGIT(ctx_, model(), chain_, "icrp30.git");
-  TIMEF1(ctx_, model(), chain_, "", 1, ' ');
-  TIMEBIO(ctx_, model(), chain_, "Sr.def", 1);
-  sort_grid();
-  COMPRAKE(ctx_, model(), chain_);
-  DATAGIT(ctx_, model(), chain_, "icrp30.git");
-  ASSERT_EQ(model().ntran, 5);
-  DATAF1(ctx_, model(), chain_, "", 1, ' ');
-  EXPECT_EQ(tran("si_cont", "blood"), 6);
-  EXPECT_EQ(tran("lli_cont", "feces"), 5);
-  EXPECT_FLOAT_EQ(rate("lli_cont", "feces", 1), 1.0f);
-  EXPECT_NEAR(rate("si_cont", "blood", 1), 2.5714286, 1e-5);
-}
-
-TEST_F(Readers, MissingF1FileIsCreatedAtTheConsole) {
-  // The program file lies in the installation's bin folder, two levels above the work folder.
-  std::filesystem::create_directories(dir_ / "wrk" / "work");
-  std::filesystem::create_directories(dir_ / "bin");
-  write_file("bin/torvale.exe", {"program"});
-  std::filesystem::current_path(dir_ / "wrk" / "work");
-  ctx_.batch = false;
-  set_chain({"Zr-95"});
-  console_input("y\n2\nZr test title\n0 0.002\n7300 0.01\n");
-  try {
-    TIMEF1(ctx_, model(), chain_, "", 1, ' ');
-  } catch (...) {
-    FAIL() << console_text() << "\n" << log_text();
-  }
-  const std::string text = console_text();
-  EXPECT_NE(text.find("The f1 file for Zr-95 does not exist!"), std::string::npos) << text;
-  EXPECT_NE(text.find("\nCreating f1 file for Zr-95  \n"), std::string::npos);
-  EXPECT_NE(text.find("\nEnter age (integer) & f1 (real) separated by a space."), std::string::npos);
-  EXPECT_NE(dirblock_text().find("TORVALE exe file was:              TORVALE.EXE"), std::string::npos)
-      << dirblock_text();
-  auto lines = read_all_lines("Zr.gf1");
-  ASSERT_TRUE(lines.has_value());
-  ASSERT_EQ(lines->size(), 7u);
-  EXPECT_EQ((*lines)[0], "This file is .\\Zr.gf1");
-  EXPECT_EQ((*lines)[1], "   2 : Number of age groups");
-  EXPECT_EQ((*lines)[2].substr(0, 47), "TORVALE exe file was:              TORVALE.EXE ");
-  EXPECT_EQ((*lines)[3], " ----------------------------------");
-  EXPECT_EQ((*lines)[4], "Zr test title" + std::string(65, ' '));
-  EXPECT_EQ((*lines)[5], " 2.00E-03     0");
-  EXPECT_EQ((*lines)[6], " 1.00E-02  7300");
-  // The new file is read at once: its ages join the grid.
-  EXPECT_EQ(model().nagegrid, 2);
-  EXPECT_EQ(model().agegrid[2], 7300);
-}
-
-TEST_F(Readers, SourceRegionsTakeTheStandardSpellingAndTheirMasses) {
-  ingestion();
-  const auto& m = model();
-  const std::vector<std::string> regions = {"ST_Cont", "SI_Cont", "ULI_Cont", "LLI_Cont", "Blood",
-                                            "Liver",   "C_Bone-S", "Other",   "UB_Cont"};
-  ASSERT_EQ(m.nSOrg, static_cast<int>(regions.size()));
-  for (size_t s = 0; s < regions.size(); ++s) EXPECT_EQ(m.csour[s + 1], regions[s]);
-  // Two compartments that differ in a final "_" and one character form one region.
-  EXPECT_EQ(m.srcmap.comps[6], (std::vector<int>{comp("liver_1"), comp("liver_2")}));
-  EXPECT_EQ(m.srcmap.comps[7], std::vector<int>{comp("c_bone-s")});
-  ASSERT_EQ(m.srcmap.nflag, 1);
-  EXPECT_EQ(m.srcmap.flagged[1], 6);
-  // "liver" in another letter case sets no mass; "Other" is formed, less the bone volumes
-  // because the model has a bone surface and no bone volume.
-  const float liver[] = {0.130f, 0.330f, 0.570f, 0.830f, 1.300f, 1.800f};
-  const float body[] = {3.5f, 9.7f, 19.0f, 31.4f, 54.0f, 68.0f};
-  const float heart[] = {0.036f, 0.085f, 0.17f, 0.30f, 0.50f, 0.50f};
-  const float bonev[] = {0.14f, 0.35f, 0.85f, 1.63f, 3.25f, 5.0f};
-  for (int j = 1; j <= 6; ++j) {
-    EXPECT_FLOAT_EQ(m.srcmap.mass[6][j], liver[j - 1]);
-    EXPECT_NEAR(m.srcmap.mass[8][j], body[j - 1] - heart[j - 1] - liver[j - 1] - bonev[j - 1], 1e-5) << j;
-  }
-  const std::string log = log_text();
-  EXPECT_NE(log.find("  Number of source organs =  9"), std::string::npos);
-  EXPECT_NE(log.find(" liver    <- liver_1    liver_2    "), std::string::npos);
-  EXPECT_NE(log.find(" Source      Biokinetic Compartments "), std::string::npos);
-  EXPECT_NE(log.find(" Region    Newborn   1-y      5-y      10-y     15-y     Adult"), std::string::npos);
-  // A valid blood to urine line is no source region and asks nothing.
-  EXPECT_EQ(log.find("is not in csour"), std::string::npos);
-  EXPECT_NE(log.find("  1 Sr-90  : Number of systemic compartments; excluding blood =  3"), std::string::npos);
-  // The first-pass files are recorded in the directory block, the second-pass reads are not.
-  const std::string dir = dirblock_text();
-  EXPECT_NE(dir.find("GIT file rd in subr. TIMEGIT  was: ICRP30.GIT"), std::string::npos) << dir;
-  EXPECT_NE(dir.find("DEF file rd in subr. TIMEBIO  was: SR.DEF"), std::string::npos);
-  EXPECT_NE(dir.find("Adult mass file rd by READMS  was: REGMASS.AM"), std::string::npos);
-  EXPECT_EQ(dir.find("DATABIO"), std::string::npos);
-}
-
 TEST_F(Readers, TraceModeWritesItsLinesToTheCaseLog) {
   ctx_.trace = true;
   ingestion();
@@ -216,22 +74,6 @@ TEST_F(Readers, TraceModeWritesItsLinesToTheCaseLog) {
                            "DATABIO: number of transfers =  5", "BLADDAT: Number of transfers = 16",
                            "Blood      ->Liver_1    4.000E+00 4.000E+00 2.000E+00 1.000E+00"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-}
-
-TEST_F(Readers, InjectionRegistersTheGiTractFromTheFirstKnownDonor) {
-  STDNAM(ctx_, model());
-  TIMEBIO(ctx_, model(), chain_, "Sr.def", 1);
-  TIMEGITX(ctx_, model(), chain_, "icrp30.git");
-  // "st_cont" lies upstream of the compartments the systemic model feeds.
-  EXPECT_EQ(comp("st_cont"), 0);
-  EXPECT_GT(comp("lli_cont"), 0);
-  sort_grid();
-  COMPRAKE(ctx_, model(), chain_);
-  DATAGIT(ctx_, model(), chain_, "icrp30.git");
-  // The dropped line gave its number back.
-  EXPECT_EQ(tran("uli_cont", "lli_cont"), 1);
-  EXPECT_EQ(tran("lli_cont", "feces"), 2);
-  EXPECT_EQ(model().ntran, 2);
 }
 
 // A Te-like parent with an iodine daughter in shared kinetics.

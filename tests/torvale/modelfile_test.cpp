@@ -1,7 +1,8 @@
-// Faulty model files and models beyond the fixed sizes end the run with a message.
+// Every failure of the model-file readers ends with its message; the conditions that let the run go
+// on.
 #include <cstdio>
 
-#include "model_fixture.h"
+#include "tests/torvale/model_fixture.h"
 #include "torvale/biofile.h"
 #include "torvale/bladder.h"
 #include "torvale/f1file.h"

@@ -15,7 +15,7 @@
 #include "torvale/kinsolv.h"
 #include "torvale/model_state.h"
 
-namespace solver_test {
+namespace qiro::torvale::test {
 
 using namespace qiro::torvale;
 
@@ -96,4 +96,4 @@ struct ModelBuilder {
   }
 };
 
-}  // namespace solver_test
+}  // namespace qiro::torvale::test
