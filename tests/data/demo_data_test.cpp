@@ -24,6 +24,7 @@
 #include "torvale/deffile.h"
 #include "torvale/timegrid.h"
 
+namespace qiro::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -548,3 +549,4 @@ TEST(DemoIniTemplates, EveryKeyTheProgramsLookUpNamesAShippedFile) {
 }
 
 }  // namespace
+}  // namespace qiro::test

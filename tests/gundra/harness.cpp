@@ -5,7 +5,7 @@
 #include "gundra/ratemain.h"
 #include "platform/stop.h"
 
-namespace gundra_test {
+namespace qiro::gundra::test {
 
 qiro::ClockReading fixed_clock() { return qiro::testing::clock_at(2006, 7, 15, 14, 5); }
 
@@ -46,4 +46,4 @@ void write_case_list(Tree& tree, const std::vector<std::string>& stems, const st
   tree.write(stems.front() + ".log", "---- case log\n");
 }
 
-}  // namespace gundra_test
+}  // namespace qiro::gundra::test

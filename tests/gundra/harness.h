@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "gundra/state.h"
-#include "tests/gundra/fixtures.h"
+#include "tests/gundra/files_fixture.h"
 
-namespace gundra_test {
+namespace qiro::gundra::test {
 
 qiro::ClockReading fixed_clock();
 
@@ -36,4 +36,4 @@ int stop_status(const std::function<void()>& f);
 // Writes a case list for the stems and a case log for the first.
 void write_case_list(Tree& tree, const std::vector<std::string>& stems, const std::string& dose = "ABSORBED DOSE");
 
-}  // namespace gundra_test
+}  // namespace qiro::gundra::test

@@ -1,5 +1,5 @@
 # Expected age-blending fractions (single precision) for attained ages in days: writes
-# blend_cases.inc for numerics_test.cpp; with --check recomputes it and compares.
+# blend_cases.inc for dosrat_test.cpp; with --check recomputes it and compares.
 #   /usr/bin/python3 oracle_blend.py [--check]
 import os
 import sys

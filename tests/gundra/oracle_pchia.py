@@ -1,6 +1,6 @@
 # Expected values for the interval integrals of the monotone cubic Hermite interpolant, from
 # scipy's PchipInterpolator (an independent implementation of the same derivative rule).
-# Writes pchia_cases.inc for numerics_test.cpp; with --check recomputes it and compares.
+# Writes pchia_cases.inc for pchia_test.cpp; with --check recomputes it and compares.
 #   /usr/bin/python3 oracle_pchia.py [--check]
 import os
 import sys

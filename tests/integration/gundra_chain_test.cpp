@@ -8,6 +8,7 @@
 #include "tests/common/scratch.h"
 #include "tests/integration/road_tree.h"
 
+namespace qiro::integration::test {
 namespace {
 
 namespace sfs = std::filesystem;
@@ -15,7 +16,7 @@ namespace sfs = std::filesystem;
 using qiro::testing::slurp;
 
 TEST(Chain, GundraReadsWhatTorvaleAndVestinWrite) {
-  road::InstalledTree tree;
+  InstalledTree tree;
   ASSERT_TRUE(tree.ok()) << tree.install_log();
   const sfs::path work = tree.work_folder("chain");
   // Sr-90 ingested at 1 year and as an adult, absorbed dose, the demo biokinetic folder.
@@ -23,7 +24,7 @@ TEST(Chain, GundraReadsWhatTorvaleAndVestinWrite) {
                                   {"Sr-90   g A  0 s  2", "..\\..\\dat\\bio\\demo", "  365 7300"});
   std::string console;
   for (const char* program : {"torvale", "vestin", "gundra"}) {
-    const road::Outcome r = tree.run(work, program);
+    const Outcome r = tree.run(work, program);
     console += r.console;
     ASSERT_EQ(r.status, 0) << program << "\n" << console << slurp(work / "Sr-90Ag_.log");
   }
@@ -54,3 +55,4 @@ TEST(Chain, GundraReadsWhatTorvaleAndVestinWrite) {
 }
 
 }  // namespace
+}  // namespace qiro::integration::test

@@ -36,14 +36,14 @@ std::string exit_status(const std::filesystem::path& file) {
   std::string status;
   TmuxPane::wait_until(
       [&] {
-        status = road::slurp(file);
+        status = slurp(file);
         return !status.empty() && status.back() == '\n';
       },
       kWait);
   return status;
 }
 
-class InstalledHelp : public road::TreeSuite {};
+class InstalledHelp : public TreeSuite {};
 
 TEST_F(InstalledHelp, MenuPagesAndOrganMasses) {
   ASSERT_TRUE(tree_->ok()) << tree_->install_log();
@@ -91,7 +91,7 @@ TEST_F(InstalledHelp, FileListingOfTheTree) {
   EXPECT_EQ(exit_status(root / "wrk" / "status"), "0\n");
 
   bool crlf = false;
-  const auto lines = road::crlf_lines(root / "DEDORERU.TXT", crlf);
+  const auto lines = crlf_lines(root / "DEDORERU.TXT", crlf);
   EXPECT_TRUE(crlf);
   const std::string r = root.string();
   auto has = [&](const std::string& line) {

@@ -16,9 +16,8 @@
 #include "tests/common/scratch.h"
 #include "tests/integration/road_tree.h"
 
+namespace qiro::integration::test {
 namespace {
-
-using namespace road;
 
 struct Case {
   std::string name;
@@ -717,3 +716,4 @@ TEST(DemoScript, RefusesATreeWhosePathsExceedTheIniWidth) {
 }
 
 }  // namespace
+}  // namespace qiro::integration::test

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace road {
+namespace qiro::integration::test {
 
 Outcome shell(const std::string& command) {
   Outcome r;
@@ -148,4 +148,4 @@ std::vector<std::string> words(const std::string& s) {
   return out;
 }
 
-}  // namespace road
+}  // namespace qiro::integration::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace road {
+namespace qiro::integration::test {
 
 namespace sfs = std::filesystem;
 
@@ -65,4 +65,4 @@ std::string rtrim(std::string s);
 std::string lower(std::string s);
 std::vector<std::string> words(const std::string& s);
 
-}  // namespace road
+}  // namespace qiro::integration::test

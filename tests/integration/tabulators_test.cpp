@@ -15,7 +15,6 @@
 namespace qiro::integration::test {
 namespace {
 
-using namespace road;
 using qiro::testing::TmuxPane;
 
 const std::string kJob = "TABS";

@@ -20,28 +20,28 @@ namespace sfs = std::filesystem;
 using qiro::testing::TmuxPane;
 
 struct Case {
-  road::InstalledTree tree;
+  InstalledTree tree;
   bool ran = false;
   bool real_rsk = false;  // written by HALBERN
   bool real_eud = false;  // written by NUSTAV32
   std::string log;
   Case() {
     if (!tree.ok()) return;
-    const road::Outcome o = road::shell("bash '" + std::string(QIRO_SOURCE_DIR) + "/tools/demo.sh' --run-only '" +
+    const Outcome o = shell("bash '" + std::string(QIRO_SOURCE_DIR) + "/tools/demo.sh' --run-only '" +
                                         tree.root().string() + "'");
     log = o.console;
     const sfs::path work = tree.root() / "wrk" / "work";
-    ran = o.status == 0 && !road::find_file(work, "Sr-90Ag_.act").empty();
-    road::write_crlf(work / "$StemNam.DIR", {"Sr-90Ag_", "Sr-90Bg_", "End List", "ABSORBED DOSE"});
+    ran = o.status == 0 && !find_file(work, "Sr-90Ag_.act").empty();
+    write_crlf(work / "$StemNam.DIR", {"Sr-90Ag_", "Sr-90Bg_", "End List", "ABSORBED DOSE"});
     if (tree.has("nustav32")) real_eud = run_nustav32(work);
-    if (!real_eud) road::write_crlf(work / "Sr-90Ag_.EUD", qiro::telmar::test::eud_lines(false));
+    if (!real_eud) write_crlf(work / "Sr-90Ag_.EUD", qiro::telmar::test::eud_lines(false));
     if (tree.has("halbern")) {
-      const road::Outcome h = road::shell("cd '" + work.string() + "' && ../../bin/halbern < /dev/null");
+      const Outcome h = shell("cd '" + work.string() + "' && ../../bin/halbern < /dev/null");
       log += h.console;
-      real_rsk = h.status == 0 && !road::find_file(work, "Sr-90Ag_.rsk").empty();
+      real_rsk = h.status == 0 && !find_file(work, "Sr-90Ag_.rsk").empty();
     }
     if (!real_rsk)
-      road::write_crlf(work / "Sr-90Ag_.rsk", qiro::telmar::test::rsk_lines(2, 16, "Sr-90   ingestion intake: Food, f1 = 3.0E-01"));
+      write_crlf(work / "Sr-90Ag_.rsk", qiro::telmar::test::rsk_lines(2, 16, "Sr-90   ingestion intake: Food, f1 = 3.0E-01"));
   }
   bool run_nustav32(const sfs::path& work);
 };
@@ -57,7 +57,7 @@ bool Case::run_nustav32(const sfs::path& work) {
     }
     pane.keys({"Enter"});
   }
-  return pane.wait_dead(10000) && !road::find_file(work, "Sr-90Ag_.EUD").empty();
+  return pane.wait_dead(10000) && !find_file(work, "Sr-90Ag_.EUD").empty();
 }
 
 const Case& demo() {
@@ -173,7 +173,7 @@ TEST_F(TelmarTmux, BioassayDoseRateAndRiskLists) {
     end(*p);
   }
   {
-    auto p = start(road::find_file(work_, "Sr-90Ag_.drt").filename().string());
+    auto p = start(find_file(work_, "Sr-90Ag_.drt").filename().string());
     ASSERT_TRUE(p->wait_for_text("Select Target Region..."));
     const std::vector<std::string> entries = box_entries(p->capture());
     EXPECT_GT(entries.size(), 5u);
@@ -184,7 +184,7 @@ TEST_F(TelmarTmux, BioassayDoseRateAndRiskLists) {
     if (demo().tree.has("halbern")) {
       EXPECT_TRUE(demo().real_rsk) << demo().log;
     }
-    auto p = start(road::find_file(work_, "Sr-90Ag_.rsk").filename().string());
+    auto p = start(find_file(work_, "Sr-90Ag_.rsk").filename().string());
     ASSERT_TRUE(p->wait_for_text("Select Cancer Site..."));
     EXPECT_TRUE(p->wait_for_text(" Esophagus "));
     EXPECT_TRUE(p->wait_for_text(" Breast "));

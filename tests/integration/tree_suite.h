@@ -1,14 +1,14 @@
 // A test suite that shares one installed tree: installed before the suite's first test and
 // removed after its last, so each suite pays for one cmake --install.
 //
-//   class PlorineTreeTest : public road::TreeSuite {};
+//   class PlorineTreeTest : public qiro::integration::test::TreeSuite {};
 //   TEST_F(PlorineTreeTest, ...) { ASSERT_TRUE(tree_->ok()) << tree_->install_log(); ... }
 #pragma once
 #include <gtest/gtest.h>
 
 #include "tests/integration/road_tree.h"
 
-namespace road {
+namespace qiro::integration::test {
 
 class TreeSuite : public ::testing::Test {
  protected:
@@ -20,4 +20,4 @@ class TreeSuite : public ::testing::Test {
   static inline InstalledTree* tree_ = nullptr;
 };
 
-}  // namespace road
+}  // namespace qiro::integration::test

@@ -502,7 +502,7 @@ struct GridRecord {
 // The data records as the risk mode reads them, (1X,A7,1P,27E9.0).
 std::vector<GridRecord> read_grid(const sfs::path& p, std::vector<std::string>& lines) {
   bool crlf = false;
-  lines = road::crlf_lines(p, crlf);
+  lines = qiro::integration::test::crlf_lines(p, crlf);
   EXPECT_TRUE(crlf) << p;
   std::vector<GridRecord> out;
   const qiro::ff::Format f("(1X,A7,1P,27E9.0)");
@@ -517,7 +517,7 @@ std::vector<GridRecord> read_grid(const sfs::path& p, std::vector<std::string>& 
   return out;
 }
 
-class PlorineTreeTest : public road::TreeSuite {};
+class PlorineTreeTest : public qiro::integration::test::TreeSuite {};
 
 TEST_F(PlorineTreeTest, DemoNuclidesThroughEveryGeometry) {
   ASSERT_TRUE(tree_->ok()) << tree_->install_log();
@@ -525,7 +525,7 @@ TEST_F(PlorineTreeTest, DemoNuclidesThroughEveryGeometry) {
   const auto work = tree_->work_folder("ext");
   sfs::copy_file(ext / "EXTDEMO.INP", work / "EXTDEMO.INP");
   bool crlf = false;
-  const auto names = road::crlf_lines(ext / "EXTDEMO.INP", crlf);
+  const auto names = qiro::integration::test::crlf_lines(ext / "EXTDEMO.INP", crlf);
   ASSERT_EQ(names.size(), 24u);
 
   for (const Geometry& g : kGeometries) {
@@ -536,7 +536,7 @@ TEST_F(PlorineTreeTest, DemoNuclidesThroughEveryGeometry) {
     ASSERT_EQ(lines.size(), 27u) << g.grid;
     for (const auto& l : lines) EXPECT_EQ(l.size(), 251u) << g.grid;
     for (std::size_t k = 0; k < recs.size(); ++k) {
-      EXPECT_EQ(road::rtrim(recs[k].name), names[k]) << g.grid;
+      EXPECT_EQ(qiro::integration::test::rtrim(recs[k].name), names[k]) << g.grid;
       const bool none = names[k] == "H-3" || names[k] == "Po-218";
       for (double x : recs[k].v) {
         EXPECT_TRUE(std::isfinite(x) && x >= 0.0) << g.grid << " " << names[k];
@@ -557,7 +557,7 @@ TEST_F(PlorineTreeTest, DemoNuclidesThroughEveryGeometry) {
       // Co-60 in a semi-infinite cloud: published effective dose rate coefficients are about
       // 1.2E-13 Sv/s per Bq/m^3.
       const double E = recs[7].v[26];
-      ASSERT_EQ(road::rtrim(recs[7].name), "Co-60");
+      ASSERT_EQ(qiro::integration::test::rtrim(recs[7].name), "Co-60");
       EXPECT_GT(E, 1.2e-13 / 3);
       EXPECT_LT(E, 1.2e-13 * 3);
     }
@@ -585,7 +585,7 @@ TEST_F(PlorineTreeTest, OutsideATreeTheProgramFileIsNotFound) {
   ASSERT_TRUE(tree_->ok()) << tree_->install_log();
   const auto lone = tree_->root() / "lone" / "a" / "b";
   sfs::create_directories(lone);
-  const auto r = road::shell("cd '" + lone.string() + "' && printf 'f\\n' | '" +
+  const auto r = qiro::integration::test::shell("cd '" + lone.string() + "' && printf 'f\\n' | '" +
                              (tree_->root() / "bin" / "plorine").string() + "'");
   EXPECT_EQ(r.status, 1) << r.console;
   EXPECT_NE(r.console.find(" **** FATAL ERROR in subr. GetDir: program was attempting to get directory\n"
@@ -597,7 +597,7 @@ TEST_F(PlorineTreeTest, OutsideATreeTheProgramFileIsNotFound) {
 // The screen as capture-pane -p shows it: rows without their trailing blanks, one a line.
 std::string screen(TmuxPane& pane) {
   std::string out;
-  for (const auto& row : pane.capture().text) out += road::rtrim(row) + "\n";
+  for (const auto& row : pane.capture().text) out += qiro::integration::test::rtrim(row) + "\n";
   return out;
 }
 
@@ -615,10 +615,10 @@ bool wait_for(TmuxPane& pane, const std::string& text) {
 // PLORINE in the work folder; its exit status is shown after it.
 const std::string kRun = "../../bin/plorine; echo EXIT=$?";
 
-class PlorineTmuxTest : public road::TreeSuite {
+class PlorineTmuxTest : public qiro::integration::test::TreeSuite {
  protected:
   void SetUp() override {
-    if (road::shell("command -v tmux").status != 0) GTEST_SKIP() << "tmux is not installed";
+    if (qiro::integration::test::shell("command -v tmux").status != 0) GTEST_SKIP() << "tmux is not installed";
     ASSERT_TRUE(tree_->ok()) << tree_->install_log();
   }
 };

@@ -155,7 +155,7 @@ TEST(DrtRead, Faults) {
 TEST(DrtRead, FilesOfTheDoseRateProgram) {
   // The dose-rate program run on the biokinetic program's activity files of a two-member
   // ingestion case (1 year and adult), absorbed dose.
-  gundra_test::Tree tree;
+  qiro::gundra::test::Tree tree;
   const std::string data = std::string(QIRO_SOURCE_DIR) + "/tests/gundra/data/torvale_sr90/";
   for (const char* f : {"Sr-90Ag_.act", "Sr-90Bg_.act"})
     std::filesystem::copy_file(data + f, tree.work + "/" + f);
@@ -163,18 +163,18 @@ TEST(DrtRead, FilesOfTheDoseRateProgram) {
   tree.write("Sr-90Ag_.log", "case log\n");
   tree.write("$BATCH.DIR", "BATCH1\n");
   tree.write("BATCH1.out", "batch job log\n");
-  tree.write("lungas.dat", gundra_test::lungas_text(465, 400, 100));  // the activity files end at 100 days
+  tree.write("lungas.dat", qiro::gundra::test::lungas_text(465, 400, 100));  // the activity files end at 100 days
   const std::vector<std::string> targets{"Liver", "R_Marrow", "Bone_Sur", "LLI_Wall", "Thyroid"};
   for (const char* n : {"Sr-90", "Y-90"}) {
-    gundra_test::SeeSpec s;
+    qiro::gundra::test::SeeSpec s;
     s.nuclide = n;
     s.ages = {"age 1", "age 5", "age 10", "age 15", "adult male"};
     s.sources = {"ST_Cont", "SI_Cont", "ULI_Cont", "LLI_Cont", "Blood", "Liver"};
     s.targets = targets;
     s.see = [](int a, int t, char, int j) { return 1.0e-13 * (a + t + j); };
-    gundra_test::write_see(tree.work, s);
+    qiro::gundra::test::write_see(tree.work, s);
   }
-  auto r = gundra_test::run_gundra(tree, {"batch"});
+  auto r = qiro::gundra::test::run_gundra(tree, {"batch"});
   ASSERT_EQ(r.status, 0) << r.console;
   for (const char* name : {"Sr-90Ag_.drt", "Sr-90Bg_.drt"}) {
     SCOPED_TRACE(name);

@@ -48,18 +48,10 @@ void stamp_file(const std::string& path, const char* when) {
 
 std::string pad(const std::string& s, std::size_t w) { return s + std::string(w - s.size(), ' '); }
 
-// Expected texts confirmed by oracle_sizedate.f90 (the same format written by gfortran).
+// Expected texts made by gfortran (oracle_sizedate.py, the same format written by the program).
 TEST(SizeDateText, FieldsAndHours) {
   const struct { std::uint64_t size; std::array<int, 6> stamp; const char* text; } cases[] = {
-      {1234, {5, 17, 106, 15, 7, 0}, "      1234 05-17-06   3:07p"},
-      {0, {1, 2, 106, 0, 5, 0}, "         0 01-02-06  12:05a"},   // midnight hour
-      {7, {12, 31, 99, 12, 0, 0}, "         7 12-31-99  12:00p"},  // noon
-      {7, {12, 31, 100, 23, 59, 0}, "         7 12-31-00  11:59p"},
-      {7, {6, 1, 107, 1, 0, 0}, "         7 06-01-07   1:00a"},
-      {7, {6, 1, 107, 11, 0, 0}, "         7 06-01-07  11:00a"},
-      {7, {6, 1, 200, 13, 0, 0}, "         7 06-01-00   1:00p"},  // 2100: year modulo 100
-      {5000000000ULL, {6, 1, 107, 13, 0, 0}, "5000000000 06-01-07   1:00p"},  // beyond 32 bits
-      {10000000000ULL, {6, 1, 107, 13, 0, 0}, "********** 06-01-07   1:00p"},
+#include "tests/support/sizedate_cases.inc"
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SizeDateText(c.size, c.stamp), c.text);

@@ -18,6 +18,15 @@ using qiro::testing::slurp;
 
 using namespace qiro::torvale;
 
+#include "tests/torvale/chain_table.inc"
+
+// A 1PE7.1 text of gfortran without its exponent letter.
+std::string fraction_text(const char* text) {
+  std::string t(text);
+  t.erase(t.find('E'), 1);
+  return t;
+}
+
 struct Built {
   std::unique_ptr<Chain> chain = std::make_unique<Chain>();
   int Trunc = 0;
@@ -270,9 +279,8 @@ TEST_F(ChainLimits, ConsoleDisplayAndTable) {
       "  2 Y-90    64.0    h \n";
   const std::string table =
       "Sr-90: Activity, Transformations, & Cumulative Energies (MeV) at 100y\n"
-      "     Nuclide  T1/2        A(t)/Ao   intA/Ao(d)   Ealpha    Ebeta    Egamma\n"
-      "   1 Sr-90   28.79   y  9.00269D-02 1.38047D+04 0.00E+00 2.70E+03 0.00E+00\n"
-      "   2 Y-90    64.0    h  9.00498D-02 1.38043D+04 0.00E+00 1.56E+04 0.00E+00\n";
+      "     Nuclide  T1/2        A(t)/Ao   intA/Ao(d)   Ealpha    Ebeta    Egamma\n" +
+      std::string(kTableRows[0]) + "\n" + kTableRows[1] + "\n";  // rows made by gfortran (oracle_table.py)
   const std::string title = "Sr-90 Decay Chain: Half-lives and Branching Fractions\n";
   // On the console the first column of a record that begins with a blank is not shown.
   std::string shown = title;
@@ -344,11 +352,13 @@ TEST_F(ChainLimits, TruncationAndKineticsDialog) {
 }
 
 TEST(Chain, ListingFractions) {
-  // Fraction texts as gfortran writes 1PE7.1 without its exponent letter (oracle_table.f90).
+  // Fraction texts as gfortran writes 1PE7.1 (oracle_table.py), without its exponent letter.
   auto c = direct_chain({1, 2, 3, 4}, {{{1, 2}, 0.125}, {{1, 3}, 0.00021}, {{1, 4}, 0.874790}});
   TestRun run;
   CHNLIST(run.ctx, *c);
-  EXPECT_NE(run.out.str().find(" 1 Xx-1    " + std::string(10, ' ') + " 1.2-01-> 2 Xx-2    2.1-04-> 3 Xx-3    8.7-01-> 4 Xx-4   \n"),
+  EXPECT_NE(run.out.str().find(" 1 Xx-1    " + std::string(10, ' ') + " " + fraction_text(kFractionTexts[0]) + "-> 2 Xx-2    " +
+                               fraction_text(kFractionTexts[1]) + "-> 3 Xx-3    " + fraction_text(kFractionTexts[2]) +
+                               "-> 4 Xx-4   \n"),
             std::string::npos)
       << run.out.str();
 }

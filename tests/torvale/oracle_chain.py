@@ -4,7 +4,7 @@ Compartments: ST, SI, ULI, LLI (GI tract of the fixture), blood, liver; feces an
 Both members move with the parent's rates (SI -> blood at f1 / (1 - f1) x the SI -> ULI rate); Y-90
 grows in from Sr-90 in every compartment. Activities per unit intake from the matrix exponential.
 Run with /usr/bin/python3 (python3-scipy); writes chain_oracle.inc and tritium_oracle.inc for
-e2e_test.cpp (values below the solver's floor of 1e-25 as 0); with --check recomputes and compares.
+kinmain_test.cpp (values below the solver's floor of 1e-25 as 0); with --check recomputes and compares.
     /usr/bin/python3 oracle_chain.py [--check]
 """
 import os

@@ -1,6 +1,6 @@
 # Expected value of the respiratory-tract beta integral when the PCHIP extrapolation of the
 # absorbed fraction falls below zero: AF is taken as zero there. Independent PCHIP (scipy).
-# Writes lnginteg_clipped.inc for inputs_test.cpp; with --check recomputes it and compares.
+# Writes lnginteg_clipped.inc for lngaf_test.cpp; with --check recomputes it and compares.
 #   /usr/bin/python3 oracle_lnginteg.py [--check]
 import os
 import sys

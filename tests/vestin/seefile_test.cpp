@@ -19,15 +19,11 @@ TEST(SeeFormat, Fields) {
     float v;
     const char* text;
   };
-  // Expected texts from oracle_fields.f90 (1PE10.3 of the same single-precision values); an
-  // exact zero is the file's own "0.0" and six blanks.
-  for (const Case& c : std::vector<Case>{{1.2345e-5f, " 1.234E-05"},
-                                         {1.2355e-5f, " 1.235E-05"},
-                                         {3.0e-3f, " 3.000E-03"},
-                                         {0.0f, " 0.0      "},
-                                         {-2.5e-14f, "-2.500E-14"},
-                                         {9.9996e-20f, " 1.000E-19"},
-                                         {1.0e-38f, " 1.000E-38"}})
+  // Expected texts made by gfortran (oracle_fields.py: 1PE10.3 of the same single-precision
+  // values); an exact zero is the file's own "0.0" and six blanks.
+  for (const Case& c : std::vector<Case>{
+#include "tests/vestin/see_fields.inc"
+           {0.0f, " 0.0      "}})
     EXPECT_EQ(qiro::seefile::value_field(c.v), c.text) << c.v;
   EXPECT_EQ(qiro::vestin::record80("abc"), pad_field("abc", 79) + ".");
 }

@@ -181,8 +181,8 @@ TEST_F(ViewerScreen, NoDataSet) {
   EXPECT_EQ(t.screen().row_text(14).substr(21, 37), "< Press a key to return to the menu >");
 }
 
-const road::InstalledTree& tree() {
-  static road::InstalledTree t;
+const qiro::integration::test::InstalledTree& tree() {
+  static qiro::integration::test::InstalledTree t;
   return t;
 }
 

@@ -1,4 +1,4 @@
-#include "tests/gundra/fixtures.h"
+#include "tests/gundra/files_fixture.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/fortran_format.h"
 
-namespace gundra_test {
+namespace qiro::gundra::test {
 namespace {
 
 namespace ff = qiro::ff;
@@ -229,4 +229,4 @@ std::string lungas_text(double intAge, double adultAge, double adultPeriod) {
   return t;
 }
 
-}  // namespace gundra_test
+}  // namespace qiro::gundra::test

@@ -1,5 +1,4 @@
-// Numerical kernels of GUNDRA: interval integrals, two-digit comparison, age blending and the
-// ten-column row layout.
+// PCHIA integrals of the piecewise cubic Hermite interpolant against independent values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +12,7 @@
 #include "gundra/ckages.h"
 #include "support/pchip.h"
 
-namespace qiro::gundra {
+namespace qiro::gundra::test {
 namespace {
 
 struct Pchip {
@@ -124,50 +123,5 @@ TEST(Pchia, ErrorCodes) {
   EXPECT_EQ(ierr, 0);
 }
 
-TEST(GT2Sig, ComparesAtTwoSignificantDigits) {
-  struct Case {
-    float a, b;
-    bool want;
-  } cases[] = {
-      {3.4e-9f, 3.3e-9f, true},   {3.41e-9f, 3.36e-9f, false}, {0.0f, 0.0f, false}, {0.0f, 1e-20f, false},
-      {1e-20f, 0.0f, true},       {1.0e-8f, 9.9e-9f, true},    {9.96e-9f, 1.0e-8f, false},  // rounds to 1.0E-08
-      {2.0f, 9.9e-1f, true},      {1.0e-1f, 9.9e+1f, false},   {5.5e+3f, 5.4e+3f, true},    {5.4e+3f, 5.4e+3f, false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(GT2Sig(c.a, c.b), c.want) << c.a << " " << c.b;
-}
-
-TEST(DosRat, AgeBlendingTable) {
-  // Values from oracle_blend.py.
-  struct Case {
-    float a;
-    int g;
-    float f;
-  } cases[] = {
-#include "tests/gundra/blend_cases.inc"
-  };
-  for (const Case& c : cases) {
-    const AgeBlend b = BlendAt(c.a);
-    EXPECT_EQ(b.g, c.g) << c.a;
-    EXPECT_NEAR(b.f, c.f, 2e-7) << c.a;
-  }
-}
-
-TEST(TabFmt, TenColumnFields) {
-  const float v[3] = {2.5e-7f, 0.0f, -1.0e-3f};
-  EXPECT_EQ(TabFmt(' ', "", v, "drt", 1, 3), " 2.500E-07 0.0      -1.000E-03");
-  const float one[1] = {1.234e-5f};
-  EXPECT_EQ(TabFmt(' ', "", one, "drt", 1, 1), " 1.234E-05");
-}
-
-TEST(TextCase, LowCaseUpCaseAndRMin) {
-  EXPECT_EQ(LowCase("ULI_Wall"), "uli_wall");
-  EXPECT_EQ(LowCase("AI"), "ai      ");
-  EXPECT_EQ(UpCase("l", 1), "L");
-  EXPECT_EQ(UpCase("Sr-90", 7), "SR-90  ");
-  const float a[4] = {365.0f, 100.0f, 3650.0f, 100.0f};
-  EXPECT_EQ(RMin(a, 4), 100.0f);
-  EXPECT_EQ(RMin(a, 0), 365.0f);
-}
-
 }  // namespace
-}  // namespace qiro::gundra
+}  // namespace qiro::gundra::test

@@ -16,9 +16,8 @@
 
 #include "tests/integration/road_tree.h"
 
+namespace qiro::integration::test {
 namespace {
-
-using namespace road;
 
 const std::string kJob = "DEMO";
 const std::vector<std::string> kPrograms = {"torvale", "vestin", "gundra"};
@@ -398,3 +397,4 @@ TEST_F(Reliability, AnActivityFileEndingBeforeTheIntegrationPeriodIsRefused) {
 }
 
 }  // namespace
+}  // namespace qiro::integration::test

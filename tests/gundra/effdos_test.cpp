@@ -1,16 +1,22 @@
-// Dose rates, regional lung doses, the effective dose and the remainder rule, on states built
-// by hand so that every expected value is known exactly.
+// The effective dose and the remainder rule on states built by hand; the two-digit comparison.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "gundra/ckages.h"
+#include "gundra/dbout.h"
 #include "gundra/dosrat.h"
 #include "gundra/effdos.h"
 #include "gundra/integral.h"
 #include "gundra/lungdos.h"
+#include "gundra/pchia.h"
+#include "gundra/seein.h"
+#include "support/pchip.h"
+#include "tests/gundra/doses_fixture.h"
 #include "tests/gundra/harness.h"
 
-namespace gundra_test {
+namespace qiro::gundra::test {
 namespace {
 
 using qiro::pad;
@@ -21,27 +27,6 @@ const std::vector<std::string> kOrgans{"Adrenals", "UB_Wall", "Bone_Sur", "Brain
                                        "Ovaries",  "Pancreas", "R_Marrow", "Skin",    "Spleen",   "Testes",
                                        "Thymus",   "Thyroid",  "Uterus"};
 const std::vector<std::string> kLungRegions{"ET1-bas", "ET2-bas", "LN-ET", "BBi-bas", "BBi-sec", "bbe-sec", "AI", "LN-Th"};
-
-// A state of one activity file with the given targets and times, lung apportionment as shipped.
-void prepare(State& st, const std::vector<std::string>& targets, const std::vector<float>& times, float expAge) {
-  st.nAct = 1;
-  st.NumTim[1] = static_cast<int>(times.size());
-  for (std::size_t i = 0; i < times.size(); ++i) st.Time[i + 1] = times[i];
-  st.ExpAge[1] = expAge;
-  st.nTgt = static_cast<int>(targets.size());
-  for (int t = 1; t <= st.nTgt; ++t) {
-    st.TgtName[t] = pad(targets[t - 1], 8);
-    for (int g = 1; g <= 6; ++g) st.TgtMass[t][g] = 0.1f * static_cast<float>(t) + 0.01f * static_cast<float>(g);
-  }
-  st.IntAge = 25550.0f;
-  st.AdultAge = 7000.0f;
-  st.AdultPeriod = 18250.0f;
-  const float app[8] = {0, 0.001f, 0.998f, 0.001f, 0.333f, 0.333f, 0.333f, 0.001f};
-  for (int j = 1; j <= 7; ++j) st.LungApp[j] = app[j];
-  st.SeeKind = "EQUIVALENT DOSE";
-  st.nLet = 1;
-  st.IAgeMin = 1;
-}
 
 // The rate of target t at every time.
 void set_rates(State& st, const std::function<float(const std::string&)>& rate) {
@@ -65,73 +50,6 @@ Eff run_effdos(State& st) {
   e.tEnd = st.TEnd;
   e.tGen = st.TGen;
   return e;
-}
-
-TEST(DosRat, ConstantActivityAndSeeGiveConstantRates) {
-  for (int numTim : {4, 1}) {
-    Bench b;
-    State& st = *b.st;
-    const std::vector<float> times = numTim == 1 ? std::vector<float>{0.0f} : std::vector<float>{0, 200, 2000, 9000};
-    prepare(st, {"Liver", "Kidneys"}, times, 100.0f);  // attained ages run through every age group
-    st.SeeKind = "BOTH LET";
-    st.nSOrg = 3;
-    const char* src[4] = {"", "Liver", "Kidneys", "Other"};
-    for (int s = 1; s <= 3; ++s) {
-      st.SrcName[s] = pad(src[s], 8);
-      st.SrcMap[s] = 4 - s;  // SEE columns in another order
-    }
-    const float S = 3.7e-13f, H = 1.1e-14f;
-    for (int g = 1; g <= 6; ++g)
-      for (int j = 1; j <= 3; ++j)
-        for (int t = 1; t <= 2; ++t) {
-          st.SeeData[g][1][j][t] = S;
-          st.SeeData[g][2][j][t] = H;
-        }
-    for (int i = 1; i <= numTim; ++i)
-      for (int s = 1; s <= 3; ++s) st.ActV[i][s] = 0.25f * static_cast<float>(s);
-    qiro::gundra::DosRat(st, 1, 1);
-    for (int i = 1; i <= numTim; ++i)
-      for (int t = 1; t <= 2; ++t) {
-        float low = 0, high = 0;
-        for (int s = 1; s <= 3; ++s) {
-          low = low + (numTim > 1 ? S * 86400.0f * st.ActV[i][s] : S * st.ActV[i][s]);
-          high = high + (numTim > 1 ? H * 86400.0f * st.ActV[i][s] : H * st.ActV[i][s]);
-        }
-        EXPECT_EQ(st.DR[1][i][t], low) << i;
-        EXPECT_EQ(st.DR[2][i][t], high) << i;
-        EXPECT_NEAR(st.DR[1][i][t], (numTim > 1 ? 86400.0 : 1.0) * 3.7e-13 * 1.5, 1e-6 * st.DR[1][i][t]);
-      }
-    if (numTim == 1) continue;
-    // The committed dose of a constant rate: rate x 9000 d over all points; rate x TEnd when the
-    // last time lies beyond the upper end.
-    const float rate = st.DR[1][1][1];
-    for (float last : {9000.0f, 30000.0f}) {
-      st.Time[4] = last;
-      std::vector<float> v(4, rate);
-      qiro::gundra::Series s = qiro::gundra::make_series(st, 4, v.data());
-      bool skip = false;
-      const float tEnd = 25550.0f - 100.0f;
-      const float want = static_cast<float>(static_cast<double>(rate) * std::min(last, tEnd));
-      EXPECT_EQ(qiro::gundra::Committed(st, s, tEnd, skip, "liver"), want) << last;
-    }
-  }
-}
-
-TEST(DosRat, LungTargetsTakeRegionalSourcesOnly) {
-  Bench b;
-  State& st = *b.st;
-  prepare(st, {"Lung_NP", "Liver"}, {0.0f, 1.0f}, 7300.0f);
-  st.nSOrg = 2;
-  st.SrcName[1] = "NP_Cont ";
-  st.SrcName[2] = "Lng_Cont";
-  st.SrcMap[1] = 1;
-  st.SrcMap[2] = 2;
-  for (int j = 1; j <= 2; ++j)
-    for (int t = 1; t <= 2; ++t) st.SeeData[6][1][j][t] = st.SeeData[5][1][j][t] = j == 1 ? 1e-12f : 1e-10f;
-  for (int i = 1; i <= 2; ++i) st.ActV[i][1] = st.ActV[i][2] = 1.0f;
-  qiro::gundra::DosRat(st, 1, 1);
-  EXPECT_EQ(st.DR[1][1][1], 1e-12f * 86400.0f);  // lung target: regional source, not Lng_Cont
-  EXPECT_EQ(st.DR[1][1][2], 1e-10f * 86400.0f);  // other target: Lng_Cont, not the regional source
 }
 
 TEST(EffDos, EqualOrganDosesGiveThatDose) {
@@ -216,25 +134,6 @@ TEST(EffDos, UpperEndBeforeFirstTimeGivesZero) {
   EXPECT_EQ(e.wtOrg, "none");
 }
 
-TEST(LungDos, RegionsWeightedByTheApportionment) {
-  Bench b;
-  State& st = *b.st;
-  prepare(st, kLungRegions, {0, 1, 2}, 3650.0f);
-  st.SeeKind = "HIGH LET";
-  st.LungFlag = true;
-  for (int t = 1; t <= st.nTgt; ++t)
-    for (int i = 1; i <= 3; ++i) st.DR[2][i][t] = 1.0e-9f;
-  float tEnd = 0;
-  qiro::gundra::LungDos(st, 1, tEnd);
-  EXPECT_FLOAT_EQ(tEnd, 25550.0f - 3650.0f);
-  EXPECT_EQ(st.LR[1][1][1], 0.0f);
-  EXPECT_NEAR(st.LRH[1][1], 20.0f * 1.0e-9f * (0.001f + 0.998f + 0.001f), 1e-15);
-  EXPECT_NEAR(st.LR[1][2][2], 1.0e-9f * (0.333f + 0.333f + 0.333f + 0.001f), 1e-15);
-  // EtMass: the three extrathoracic regions only (targets 1 to 3).
-  EXPECT_NEAR(st.EtMass[4], 0.1f * 6 + 0.04f * 3, 1e-6);
-  EXPECT_NEAR(st.LRDose[2], st.LRH[1][2] * 2.0f, 1e-16);  // constant rate over two days
-}
-
 TEST(EffDos, FaultsStopWithAMessage) {
   struct Case {
     const char* what;
@@ -273,5 +172,20 @@ TEST(EffDos, FaultsStopWithAMessage) {
   }
 }
 
+// Numerical kernels of GUNDRA: interval integrals, two-digit comparison, age blending and the
+// ten-column row layout.
+
+TEST(GT2Sig, ComparesAtTwoSignificantDigits) {
+  struct Case {
+    float a, b;
+    bool want;
+  } cases[] = {
+      {3.4e-9f, 3.3e-9f, true},   {3.41e-9f, 3.36e-9f, false}, {0.0f, 0.0f, false}, {0.0f, 1e-20f, false},
+      {1e-20f, 0.0f, true},       {1.0e-8f, 9.9e-9f, true},    {9.96e-9f, 1.0e-8f, false},  // rounds to 1.0E-08
+      {2.0f, 9.9e-1f, true},      {1.0e-1f, 9.9e+1f, false},   {5.5e+3f, 5.4e+3f, true},    {5.4e+3f, 5.4e+3f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GT2Sig(c.a, c.b), c.want) << c.a << " " << c.b;
+}
+
 }  // namespace
-}  // namespace gundra_test
+}  // namespace qiro::gundra::test

@@ -8,7 +8,7 @@
 
 #include "tests/common/scratch.h"
 
-namespace gundra_test {
+namespace qiro::gundra::test {
 
 struct ActSpec {
   std::string stem = "sr90ha01";
@@ -81,4 +81,4 @@ class Tree {
 // Standard lung apportionment file text.
 std::string lungas_text(double intAge = 20100, double adultAge = 7000, double adultPeriod = 18250);
 
-}  // namespace gundra_test
+}  // namespace qiro::gundra::test
