@@ -272,6 +272,9 @@ struct Solve {
   std::vector<unsigned char> other_form;
   bool coef_valid = false;
   double coef_dt = 0.0;
+  // Per cell whether E is the C library's exp of its x; whether every kept E is.
+  std::vector<unsigned char> E_lib;
+  bool coef_settled = false;
   // Skewed contents X, step integrals Q and integrals since intake QQ.
   std::vector<double> X, Q;
   std::vector<float> QQ;
@@ -410,6 +413,7 @@ void lay_lanes(Solve& sv) {
   sv.k.assign(cells, 1.0);
   sv.E.assign(cells, 0.0);
   sv.omE.assign(cells, 1.0);
+  sv.E_lib.assign(cells, 0);
   sv.other_form.assign(static_cast<std::size_t>(lay.nrow) * lay.M / 4, 0);
   sv.X.assign(cells, 0.0);
   sv.Q.assign(cells, 0.0);
@@ -552,6 +556,8 @@ struct GroupStep {
   bool nt_only = false;
   double sqeps = 0.0;
   double *k = nullptr, *E = nullptr, *omE = nullptr;
+  unsigned char* E_lib = nullptr;  // per cell: E is the library's exp of the cell's x
+  bool same_dt = false;            // the step before had this length
   const float* r = nullptr;  // the rates from the group's first column on
   unsigned char* other_form = nullptr;
   double *X = nullptr, *Q = nullptr;
@@ -572,13 +578,40 @@ __attribute__((always_inline)) inline void read_slot(const double* Q, std::size_
   }
 }
 
-// Step coefficients of four lanes, as step_coef: removal rate k = decay constant + outflow
+// E of the lanes at o whose removal rate and step length are those of the step before: the C
+// library's exp of their x, computed once and then kept. A coefficient used unchanged over many
+// steps would otherwise carry exp_ieee's last-bit difference into every step, a difference
+// that grows with their number; a coefficient that changes every step spreads no such drift.
+__attribute__((always_inline)) inline void keep_library_exp(const GroupStep& a, std::size_t o, const v4d& k,
+                                                            const v4d& x, const v4i& in, v4d& E) {
+  v4d k_prev, E_prev;
+  std::memcpy(&k_prev, a.k + o, sizeof k_prev);
+  std::memcpy(&E_prev, a.E + o, sizeof E_prev);
+  const v4i same = (k == k_prev) & in;
+  if (!a.same_dt || (same[0] | same[1] | same[2] | same[3]) == 0) {
+    std::uint32_t flags;
+    std::memcpy(&flags, a.E_lib + o, sizeof flags);
+    if (flags != 0) std::memset(a.E_lib + o, 0, sizeof flags);
+    return;
+  }
+  for (int l = 0; l < 4; ++l) {
+    unsigned char& lib = a.E_lib[o + l];
+    if (!same[l]) {
+      lib = 0;
+      continue;
+    }
+    E[l] = lib ? E_prev[l] : std::exp(-x[l]);
+    lib = 1;
+  }
+}
+
+// Step coefficients of four lanes at o, as step_coef: removal rate k = decay constant + outflow
 // rates, E = exp(-k dt) kept by the small and full forms, 1 - E by the full form. Cells outside
 // the model get the neutral coefficient. Returns whether some lane needs another form than the
 // full one.
 __attribute__((always_inline)) inline bool lane_coefficients(const LaneLayout& lay, const GroupStep& a, int c, int h,
-                                                             const v4d& lambda, const v4d& used, v4d& k, v4d& E,
-                                                             v4d& omE) {
+                                                             std::size_t o, const v4d& lambda, const v4d& used,
+                                                             v4d& k, v4d& E, v4d& omE) {
   k = lambda;
   for (int s = lay.out_off[c]; s < lay.out_off[c + 1]; ++s) {
     const int* ri = &lay.out_rate[static_cast<std::size_t>(s) * kLanes + 4 * h];
@@ -586,8 +619,9 @@ __attribute__((always_inline)) inline bool lane_coefficients(const LaneLayout& l
   }
   const v4d x = k * a.dt;
   exp_ieee4(-x, E);
+  const v4i in = used != 0.0;
+  keep_library_exp(a, o, k, x, in, E);
   const auto none_or_large = (x == 0.0) | (x > 50.0);
-  const auto in = used != 0.0;
   const auto other = (none_or_large | ((x > 0.0) & (x < a.sqeps))) & in;
   E = none_or_large ? 0.0 : E;
   omE = other ? 0.0 : 1.0 - E;
@@ -625,7 +659,7 @@ __attribute__((always_inline)) inline void step_group(GroupStep& a) {
       if constexpr (fresh) {
         v4d model;
         std::memcpy(&model, &lay.in_model[static_cast<std::size_t>(c) * kLanes + 4 * h], sizeof model);
-        other = lane_coefficients(lay, a, c, h, lambda[h], model * member[h], k, E, omE);
+        other = lane_coefficients(lay, a, c, h, o, lambda[h], model * member[h], k, E, omE);
         std::memcpy(a.k + o, &k, sizeof k);
         std::memcpy(a.E + o, &E, sizeof E);
         std::memcpy(a.omE + o, &omE, sizeof omE);
@@ -724,6 +758,8 @@ double step_members(Solve& sv, int i, double dt, bool fresh) {
     a.k = sv.k.data();
     a.E = sv.E.data();
     a.omE = sv.omE.data();
+    a.E_lib = sv.E_lib.data();
+    a.same_dt = dt == sv.coef_dt;
     a.other_form = sv.other_form.data();
     a.r = &sv.r[static_cast<std::size_t>(g) * kLanes];
     a.X = sv.X.data();
@@ -823,6 +859,20 @@ void write_block(Solve& sv) {
   sv.block_written = true;
 }
 
+// Before coefficients are kept for the steps that follow: every E the library's exp of its
+// cell's x (see keep_library_exp), and 1 - E with it. Cells without E (outside the model, or
+// the forms for x = 0 and x > 50) keep theirs.
+void settle_coefficients(Solve& sv, double dt) {
+  for (std::size_t i = 0; i < sv.E.size(); ++i) {
+    if (sv.E[i] == 0.0 || sv.E_lib[i]) continue;
+    const double x = sv.k[i] * dt;
+    sv.E[i] = std::exp(-x);
+    if (sv.omE[i] != 0.0) sv.omE[i] = 1.0 - sv.E[i];
+    sv.E_lib[i] = 1;
+  }
+  sv.coef_settled = true;
+}
+
 // Stepping over the step table until the last output time, an empty body or an attained age
 // of 100 years; returns the number of steps taken.
 int step_loop(Solve& sv) {
@@ -835,9 +885,12 @@ int step_loop(Solve& sv) {
                      "      has no positive length ****"});
     sv.t = sv.t + dt;
     if (!sv.frozen) blend_rates(sv);
-    double total = step_members(sv, i, dt, !sv.coef_valid || dt != sv.coef_dt);
+    const bool fresh = !sv.coef_valid || dt != sv.coef_dt;
+    if (!fresh && !sv.coef_settled) settle_coefficients(sv, dt);
+    double total = step_members(sv, i, dt, fresh);
     sv.coef_valid = true;
     sv.coef_dt = dt;
+    if (fresh) sv.coef_settled = false;
 
     const ModelState& model = sv.model;
     if (!sv.frozen && model.nagegrid > 0 && sv.age >= static_cast<float>(model.agegrid[model.nagegrid]))

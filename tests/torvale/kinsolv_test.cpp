@@ -514,11 +514,6 @@ TEST(Kinsolv, RatesFollowTheAttainedAgeUntilTheLastGridAge) {
   EXPECT_LT(rel(c.sink.act[1].values[0], expected), 1e-12);
 }
 
-}  // namespace
-}  // namespace qiro::torvale::test
-
-namespace qiro::torvale::test {
-namespace {
 
 // The step loop evaluated directly, one member and one compartment at a time, with ONESTEP
 // and freshly blended rates at every step: the solver's cached coefficients and its grouped
@@ -604,11 +599,6 @@ TEST(Kinsolv, CachedAndGroupedStepsEqualTheDirectEvaluation) {
   }
 }
 
-}  // namespace
-}  // namespace qiro::torvale::test
-
-namespace qiro::torvale::test {
-namespace {
 
 // The step formulas written out with the C library's exp and plain divisions, rates blended
 // afresh at every step until the last grid age: the reference the solver's own exp, its
@@ -724,11 +714,36 @@ TEST(Kinsolv, LongAgingAndFrozenRunsStayWithinRoundingOfTheDirectFormulas) {
   }
 }
 
-}  // namespace
-}  // namespace qiro::torvale::test
+// A removal coefficient that stays the same over thousands of steps, at an x where the solver's
+// own exp and the C library's differ in the last bit: the solver keeps the library's value for
+// such a coefficient, so the contents do not drift from the formulas by a bit a step.
+TEST(Kinsolv, ConstantCoefficientsKeepTheLibraryExpOverManySteps) {
+  volatile double held = 0.050008880000000006;  // the library's exp at run time, not the compiler's
+  const double lambda = held, dt = 0.1;
+  ASSERT_NE(exp_ieee(-(lambda * dt)), std::exp(-(lambda * dt)));  // the case shows a difference
+  for (int expage : {100, 7300}) {
+    SCOPED_TRACE(expage);
+    TempRun run("constant");
+    Case c({100, 365, 1825, 3650, 5475, 7300});
+    const int pool = c.b.comp("pool");
+    const int ex = c.b.comp("excreta", 0);
+    c.b.transfer(pool, ex);  // a rate of zero at every age: k is the decay constant alone
+    c.member(1, "Nu-1   ", lambda);
+    c.b.regions_per_compartment(1);
+    c.in.ExpAge = expage;
+    const int nsteps = 5000;
+    c.steps(dt, nsteps);
+    c.out_times({500.0f});
+    c.cont.X[1][pool] = 1.0;
+    std::vector<std::array<double, kMaxComp + 1>> X(c.chain.nspec + 1, std::array<double, kMaxComp + 1>{});
+    X[1][pool] = 1.0;
+    c.solve(run.ctx);
+    reference_steps(c.b.model, c.chain, c.in, nsteps, X);
+    EXPECT_GT(X[1][pool], 1e-12);
+    EXPECT_LT(largest_relative_difference(c.cont, X, c.chain.nspec, c.b.model.ncomp), 1e-14);
+  }
+}
 
-namespace qiro::torvale::test {
-namespace {
 
 // Distance in units in the last place between two positive doubles.
 double ulps_apart(double a, double b) {
