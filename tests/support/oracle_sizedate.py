@@ -8,11 +8,10 @@ With --check it writes nothing: it compiles the program in a temporary folder an
 stored texts (or the stored program) differ from what it makes now.
 """
 import os
-import subprocess
 import sys
-import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from gfortran_oracle import run  # noqa: E402
 
 # (size, (month, day, years since 1900, hour, minute, second), comment)
 CASES = [
@@ -57,11 +56,8 @@ def make_fortran():
     return "\n".join(lines) + "\n"
 
 
-def run_oracle(source):
-    with tempfile.TemporaryDirectory() as tmp:
-        exe = os.path.join(tmp, "oracle")
-        subprocess.run(["gfortran", "-o", exe, source], check=True)
-        out = subprocess.run([exe], check=True, capture_output=True, text=True).stdout
+def parse(out):
+    """The texts of the gfortran program's output, checked for shape."""
     texts = [line[1:-1] for line in out.splitlines()]
     if len(texts) != len(CASES) or not all(len(t) == 27 for t in texts):
         sys.exit("oracle_sizedate: unexpected output of the gfortran program:\n" + out)
@@ -78,31 +74,7 @@ def make_table(texts):
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    program = make_fortran()
-    stored_program = os.path.join(HERE, "oracle_sizedate.f90")
-    target = os.path.join(HERE, "sizedate_cases.inc")
-    with tempfile.TemporaryDirectory() as tmp:
-        source = os.path.join(tmp if check else HERE, "oracle_sizedate.f90")
-        with open(source, "w") as f:
-            f.write(program)
-        table = make_table(run_oracle(source))
-    if check:
-        failures = []
-        with open(stored_program) as f:
-            if f.read() != program:
-                failures.append("oracle_sizedate.f90 differs from the cases of oracle_sizedate.py")
-        with open(target) as f:
-            if f.read() != table:
-                failures.append("sizedate_cases.inc differs from gfortran's output")
-        for m in failures:
-            print(m)
-        if failures:
-            sys.exit("oracle_sizedate.py: MISMATCH (run it without --check to remake the files)")
-        print("sizedate_cases.inc agrees with gfortran")
-        return
-    with open(target, "w") as f:
-        f.write(table)
+    run(__file__, "oracle_sizedate.f90", make_fortran(), "sizedate_cases.inc", lambda out: make_table(parse(out)))
 
 
 if __name__ == "__main__":

@@ -10,11 +10,10 @@ With --check it writes nothing: it compiles the program in a temporary folder an
 stored texts (or the stored program) differ from what it makes now.
 """
 import os
-import subprocess
 import sys
-import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from gfortran_oracle import run  # noqa: E402
 
 # Table rows: (member, nuclide, half-life, unit, A(t)/Ao, intA/Ao, mean beta energy per decay).
 ROWS = [
@@ -48,11 +47,8 @@ def make_fortran():
     return "\n".join(lines) + "\n"
 
 
-def run_oracle(source):
-    with tempfile.TemporaryDirectory() as tmp:
-        exe = os.path.join(tmp, "oracle")
-        subprocess.run(["gfortran", "-o", exe, source], check=True)
-        out = subprocess.run([exe], check=True, capture_output=True, text=True).stdout
+def parse(out):
+    """The texts of the gfortran program's output, checked for shape."""
     lines = out.splitlines()
     if len(lines) != len(ROWS) + len(FRACTIONS):
         sys.exit("oracle_table: unexpected output of the gfortran program:\n" + out)
@@ -71,30 +67,7 @@ def make_table(rows, fractions):
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    program = make_fortran()
-    target = os.path.join(HERE, "chain_table.inc")
-    with tempfile.TemporaryDirectory() as tmp:
-        source = os.path.join(tmp if check else HERE, "oracle_table.f90")
-        with open(source, "w") as f:
-            f.write(program)
-        table = make_table(*run_oracle(source))
-    if check:
-        failures = []
-        with open(os.path.join(HERE, "oracle_table.f90")) as f:
-            if f.read() != program:
-                failures.append("oracle_table.f90 differs from the values of oracle_table.py")
-        with open(target) as f:
-            if f.read() != table:
-                failures.append("chain_table.inc differs from gfortran's output")
-        for m in failures:
-            print(m)
-        if failures:
-            sys.exit("oracle_table.py: MISMATCH (run it without --check to remake the files)")
-        print("chain_table.inc agrees with gfortran")
-        return
-    with open(target, "w") as f:
-        f.write(table)
+    run(__file__, "oracle_table.f90", make_fortran(), "chain_table.inc", lambda out: make_table(*parse(out)))
 
 
 if __name__ == "__main__":

@@ -9,11 +9,10 @@ With --check it writes nothing: it compiles the program in a temporary folder an
 stored texts (or the stored program) differ from what it makes now.
 """
 import os
-import subprocess
 import sys
-import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from gfortran_oracle import run  # noqa: E402
 
 # Single-precision values, written as in both programs' sources.
 VALUES = ["1.2345e-5", "1.2355e-5", "3.0e-3", "-2.5e-14", "9.9996e-20", "1.0e-38"]
@@ -35,11 +34,8 @@ def make_fortran():
     return "\n".join(lines) + "\n"
 
 
-def run_oracle(source):
-    with tempfile.TemporaryDirectory() as tmp:
-        exe = os.path.join(tmp, "oracle")
-        subprocess.run(["gfortran", "-o", exe, source], check=True)
-        out = subprocess.run([exe], check=True, capture_output=True, text=True).stdout
+def parse(out):
+    """The texts of the gfortran program's output, checked for shape."""
     texts = [line[1:-1] for line in out.splitlines()]
     if len(texts) != len(VALUES) or not all(len(t) == 10 for t in texts):
         sys.exit("oracle_fields: unexpected output of the gfortran program:\n" + out)
@@ -53,30 +49,7 @@ def make_table(texts):
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    program = make_fortran()
-    target = os.path.join(HERE, "see_fields.inc")
-    with tempfile.TemporaryDirectory() as tmp:
-        source = os.path.join(tmp if check else HERE, "oracle_fields.f90")
-        with open(source, "w") as f:
-            f.write(program)
-        table = make_table(run_oracle(source))
-    if check:
-        failures = []
-        with open(os.path.join(HERE, "oracle_fields.f90")) as f:
-            if f.read() != program:
-                failures.append("oracle_fields.f90 differs from the values of oracle_fields.py")
-        with open(target) as f:
-            if f.read() != table:
-                failures.append("see_fields.inc differs from gfortran's output")
-        for m in failures:
-            print(m)
-        if failures:
-            sys.exit("oracle_fields.py: MISMATCH (run it without --check to remake the files)")
-        print("see_fields.inc agrees with gfortran")
-        return
-    with open(target, "w") as f:
-        f.write(table)
+    run(__file__, "oracle_fields.f90", make_fortran(), "see_fields.inc", lambda out: make_table(parse(out)))
 
 
 if __name__ == "__main__":
