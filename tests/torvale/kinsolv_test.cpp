@@ -515,11 +515,14 @@ TEST(Kinsolv, RatesFollowTheAttainedAgeUntilTheLastGridAge) {
 }
 
 
-// The step loop evaluated directly, one member and one compartment at a time, with ONESTEP
-// and freshly blended rates at every step: the solver's cached coefficients and its grouped
-// member order must give the very same numbers.
+// One cell's step: the content A and step integral Q from A0, the mean inflow rate R and the
+// removal rate k over a step dt.
+using CellStep = void (*)(double A0, double R, double k, double dt, double sqeps, double& A, double& Q);
+
+// The step loop evaluated directly, one member and one compartment at a time, with freshly
+// blended rates at every step until the last grid age, each cell stepped by step.
 void direct_steps(const ModelState& model, const Chain& chain, const KinsolvInput& in, int nsteps,
-                  std::vector<std::array<double, kMaxComp + 1>>& X) {
+                  std::vector<std::array<double, kMaxComp + 1>>& X, CellStep step) {
   std::vector<std::array<double, kMaxComp + 1>> Q(chain.nspec + 1, std::array<double, kMaxComp + 1>{});
   float age = static_cast<float>(in.ExpAge);
   bool frozen = false;
@@ -549,7 +552,7 @@ void direct_steps(const ModelState& model, const Chain& chain, const KinsolvInpu
         if (A0 != 0 || R != 0) {
           double k = chain.lambda[m];
           for (int t : model.flows.outflow[c]) k += r[m][t];
-          ONESTEP(A0, R, k, dt, in.eps.sqeps, A, q);
+          step(A0, R, k, dt, in.eps.sqeps, A, q);
         }
         X[m][c] = A;
         Q[m][c] = q;
@@ -593,71 +596,40 @@ TEST(Kinsolv, CachedAndGroupedStepsEqualTheDirectEvaluation) {
     std::vector<std::array<double, kMaxComp + 1>> X(c.chain.nspec + 1, std::array<double, kMaxComp + 1>{});
     X[1][1] = 1.0;
     c.solve(run.ctx);
-    direct_steps(c.b.model, c.chain, c.in, 120, X);
+    direct_steps(c.b.model, c.chain, c.in, 120, X, ONESTEP);
     for (int m = 1; m <= c.chain.nspec; ++m)
       for (int k = 1; k <= c.b.model.ncomp; ++k) EXPECT_EQ(c.cont.X[m][k], X[m][k]) << m << " " << k;
   }
 }
 
 
-// The step formulas written out with the C library's exp and plain divisions, rates blended
-// afresh at every step until the last grid age: the reference the solver's own exp, its
-// coefficient caching and its vectorised stepping must stay within rounding of.
+// The step formulas written out with the C library's exp and plain divisions: the reference
+// the solver's own exp, its coefficient caching and its vectorised stepping must stay within
+// rounding of.
+void library_formulas(double A0, double R, double k, double dt, double sqeps, double& A, double& q) {
+  const double x = k * dt;
+  if (x == 0) {
+    A = A0 + R * dt;
+    q = (A0 + R * dt / 2) * dt;
+  } else if (x > 0 && x < sqeps) {
+    const double f = (1 - x / 2) * dt;
+    A = A0 * std::exp(-x) + R * f;
+    q = R * (dt * dt) / 2 + A0 * f;
+  } else if (x > 50) {
+    A = R / k;
+    q = (A0 + (x - 1) * R / k) / k;
+  } else {
+    const double E = std::exp(-x), Aeq = R / k;
+    A = (A0 - Aeq) * E + Aeq;
+    q = ((A0 - Aeq) * (1 - E) + R * dt) / k;
+  }
+  if (A < 1e-25) A = 0.0;
+  if (q < 1e-25) q = 0.0;
+}
+
 void reference_steps(const ModelState& model, const Chain& chain, const KinsolvInput& in, int nsteps,
                      std::vector<std::array<double, kMaxComp + 1>>& X) {
-  std::vector<std::array<double, kMaxComp + 1>> Q(chain.nspec + 1, std::array<double, kMaxComp + 1>{});
-  float age = static_cast<float>(in.ExpAge);
-  bool frozen = false;
-  std::vector<std::vector<float>> r(chain.nspec + 1, std::vector<float>(model.ntran + 1));
-  const double sqeps = in.eps.sqeps;
-  for (int i = 1; i <= nsteps; ++i) {
-    const double dt = step_length(*in.steps, i);
-    if (!frozen) {
-      float w;
-      int i1, i2;
-      AGEWT(model.agegrid.data(), age, w, model.nagegrid, i1, i2);
-      for (int m = 1; m <= chain.nspec; ++m)
-        for (int k = 1; k <= model.ntran; ++k)
-          r[m][k] = w * model.trate[k][i1][m] + (1.0f - w) * model.trate[k][i2][m];
-    }
-    for (int m = 1; m <= chain.nspec; ++m) {
-      for (int c = 1; c <= model.ncomp; ++c) {
-        const double A0 = X[m][c];
-        double R = 0;
-        if (m > 1 && !in.ingrowth[m].empty()) {
-          double g = 0;
-          for (const auto& p : in.ingrowth[m]) g += p.B * Q[p.j][c];
-          R = chain.lambda[m] * g;
-        }
-        for (int d : model.flows.inflow[c]) R += r[m][model.irmatrix[d][c]] * Q[m][d];
-        R = R / dt;
-        double k = chain.lambda[m];
-        for (int t : model.flows.outflow[c]) k += r[m][t];
-        const double x = k * dt;
-        double A = 0, q = 0;
-        if (A0 == 0 && R == 0) {
-        } else if (x == 0) {
-          A = A0 + R * dt;
-          q = (A0 + R * dt / 2) * dt;
-        } else if (x > 0 && x < sqeps) {
-          const double f = (1 - x / 2) * dt;
-          A = A0 * std::exp(-x) + R * f;
-          q = R * (dt * dt) / 2 + A0 * f;
-        } else if (x > 50) {
-          A = R / k;
-          q = (A0 + (x - 1) * R / k) / k;
-        } else {
-          const double E = std::exp(-x), Aeq = R / k;
-          A = (A0 - Aeq) * E + Aeq;
-          q = ((A0 - Aeq) * (1 - E) + R * dt) / k;
-        }
-        X[m][c] = A < 1e-25 ? 0.0 : A;
-        Q[m][c] = q < 1e-25 ? 0.0 : q;
-      }
-    }
-    if (age >= static_cast<float>(model.agegrid[model.nagegrid])) frozen = true;
-    age = static_cast<float>(age + dt);
-  }
+  direct_steps(model, chain, in, nsteps, X, library_formulas);
 }
 
 // Largest relative difference of two content tables; a value below the cut-off must be zero in both.
